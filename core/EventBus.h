@@ -1,0 +1,40 @@
+#pragma once
+// Synchronous publish/subscribe: every announcer carries a Publisher, every
+// listener is a Subscriber. Publishing calls the subscribers at once, in
+// subscription order, on the caller's stack.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Publisher;
+
+class Subscriber {
+public:
+  virtual void HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) = 0;
+
+protected:
+  ~Subscriber() = default;
+};
+
+class Publisher {
+public:
+  // Appends; no duplicate check, so subscribing twice delivers twice.
+  void Subscribe(Subscriber* subscriber, const char* eventName);
+  // Blanks the first matching entry; the blank is erased after the next
+  // dispatch of that name, so a handler may unsubscribe anybody, itself included.
+  void Unsubscribe(Subscriber* subscriber, const char* eventName);
+  void Publish(const char* eventName, void* data = nullptr, void* out = nullptr);
+
+  // Entries under a name, blanks included (for tests and diagnostics).
+  size_t SubscriptionCount(const char* eventName) const;
+  bool IsSubscribed(const Subscriber* subscriber, const char* eventName) const;
+
+private:
+  struct SubscriberList {
+    std::vector<Subscriber*> entries;
+    int dispatchDepth = 0;
+  };
+  // Node-based map: references to a list stay valid when handlers add names.
+  std::unordered_map<std::string, SubscriberList> lists_;
+};

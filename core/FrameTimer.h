@@ -1,0 +1,32 @@
+#pragma once
+// The frame clock: performance-counter readings and a smoothed frame time,
+// each older delta weighted by `decay` relative to the next newer one.
+
+#include <array>
+#include <cstdint>
+
+class FrameTimer {
+public:
+  explicit FrameTimer(double decay);
+
+  // Takes a reading and returns the new smoothed delta in seconds.
+  double Signal();
+
+  double SmoothedDelta() const { return smoothedDelta_; }
+  double RawDelta() const { return rawDelta_; }
+  double TotalSeconds() const { return totalSeconds_; }
+  uint8_t SampleCount() const { return sampleCount_; }
+  uint8_t Window() const { return window_; }
+
+private:
+  std::array<int64_t, 256> samples_{};
+  int64_t frequency_ = 0;
+  int64_t start_ = 0;
+  double totalSeconds_ = 0;
+  double rawDelta_ = 0;
+  double smoothedDelta_ = 0;
+  double decay_ = 0;
+  uint32_t threadId_ = 0;
+  uint8_t sampleCount_ = 0;
+  uint8_t window_ = 10;
+};

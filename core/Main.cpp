@@ -1,0 +1,3 @@
+#include "core/ProcessEntry.h"
+
+int main(int, char**) { return RunGame(); }

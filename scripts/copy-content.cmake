@@ -1,0 +1,4 @@
+# Copies the authored content into the build's content folder.
+file(MAKE_DIRECTORY ${DST})
+file(COPY ${SRC}/assets/ DESTINATION ${DST}/Assets PATTERN CMakeLists.txt EXCLUDE)
+file(COPY ${SRC}/settings/ DESTINATION ${DST}/Settings)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and its tests (a release build and
+# an AddressSanitizer/UBSan build) and runs every test under a private Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+run_tests() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" --timeout 300
+}
+
+# The tests open real windows: give them their own X server unless one is
+# usable already (never outside CI's own).
+if [ "${CI:-}" = "true" ] || ! xdpyinfo >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" --inside-xvfb
+fi
+[ "${1:-}" = "--inside-xvfb" ] && shift || true
+
+export SDL_VIDEODRIVER=x11
+# Mesa and the X libraries keep allocations alive until exit by design.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+run_tests release
+run_tests asan
