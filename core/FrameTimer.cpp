@@ -4,18 +4,17 @@
 
 #include "platform/Clock.h"
 
-FrameTimer::FrameTimer(double decay) : decay_(decay) {
+FrameTimer::FrameTimer(double decay) : clock_(&platform::CurrentClock()), decay_(decay) {
   threadId_ = platform::CurrentThreadId();
-  platform::PerformanceClock& clock = platform::CurrentClock();
-  frequency_ = clock.Frequency();
-  start_ = clock.Counter();
+  frequency_ = clock_->Frequency();
+  start_ = clock_->Counter();
   samples_[0] = start_;
   sampleCount_ = 1;
 }
 
 double FrameTimer::Signal() {
   for (int i = window_; i > 0; --i) samples_[i] = samples_[i - 1];
-  samples_[0] = platform::CurrentClock().Counter();
+  samples_[0] = clock_->Counter();
   if (sampleCount_ < 255) ++sampleCount_;
 
   const double freq = static_cast<double>(frequency_);

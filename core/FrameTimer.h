@@ -5,8 +5,13 @@
 #include <array>
 #include <cstdint>
 
+namespace platform {
+class PerformanceClock;
+}
+
 class FrameTimer {
 public:
+  // Reads the clock current at construction (the system clock unless a test set one).
   explicit FrameTimer(double decay);
 
   // Takes a reading and returns the new smoothed delta in seconds.
@@ -19,6 +24,7 @@ public:
   uint8_t Window() const { return window_; }
 
 private:
+  platform::PerformanceClock* clock_;
   std::array<int64_t, 256> samples_{};
   int64_t frequency_ = 0;
   int64_t start_ = 0;

@@ -1,32 +1,143 @@
 #include "core/ProcessEntry.h"
 
-#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/DebugConsole.h"
 #include "core/GameSettings.h"
+#include "core/InputManager.h"
+#include "core/Screen.h"
+#include "core/StateMachine.h"
 #include "platform/CrashHandler.h"
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
 
+namespace {
+
+// What the three records would hold; kept so restore has its shape.
+struct AccessibilityRecords {
+  uint32_t stickyKeys[2];
+  uint32_t toggleKeys[2];
+  uint32_t filterKeys[6];
+} g_savedAccessibility{};
+
+// Prints the input events the game receives (KESTROVA_TRACE_INPUT=1): lets
+// tests that drive the real window see what arrived.
+class InputTrace final : public Subscriber {
+public:
+  void HandleEvent(const char* eventName, Publisher*, void* data, void*) override {
+    if (std::strcmp(eventName, "MouseMove") == 0) {
+      const auto* m = static_cast<const MouseMoveEvent*>(data);
+      std::printf("input: MouseMove %d %d %d %d\n", m->x, m->y, m->prevX, m->prevY);
+    } else if (data) {
+      const auto* e = static_cast<const InputEvent*>(data);
+      std::printf("input: %s %d state %d count %d\n", eventName, e->code, e->state, e->pressCount);
+    } else {
+      std::printf("input: %s\n", eventName);
+    }
+    std::fflush(stdout);
+  }
+};
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v && std::strcmp(v, "0") != 0;
+}
+
+}  // namespace
+
+platform::GameWindow& TheGameWindow() {
+  static platform::GameWindow window;
+  return window;
+}
+
+void SetAccessibilityShortcuts(bool restore) {
+  // Nothing to switch on this desktop; the saved records stay as read.
+  (void)restore;
+  (void)g_savedAccessibility;
+}
+
+ConsoleToggle::ConsoleToggle(KeyQuery keys, DebugConsole& console, bool forceOpen)
+    : keys_(keys), console_(console) {
+  if (keys_(platform::VK_OEM_3) != 0 || forceOpen) {
+    console_.Open();
+    armed_ = false;
+  }
+}
+
+void ConsoleToggle::Step() {
+  if (!armed_) {
+    if (keys_(platform::VK_OEM_3) == 0) armed_ = true;
+    return;
+  }
+  if (keys_(platform::VK_OEM_3) & 1) {
+    if (console_.IsOpen()) console_.Close();
+    else console_.Open();
+  }
+}
+
 int RunGame() {
+  SetAccessibilityShortcuts(false);
   LoadSettings("Settings\\Custom_Settings.xml");
   platform::InstallCrashHandler(platform::DesktopPath() + "/dump.mdmp");
+
+  // Game controllers must be up before the input manager first polls.
   if (!platform::InitSdl()) return 1;
-  platform::GameWindow window;
-  if (!window.Create({})) return 1;
-  window.Show();
-  bool running = true;
-  while (running) {
-    platform::PumpMessages([&](uint32_t msg, uintptr_t, intptr_t) {
-      if (msg == platform::WM_DESTROY) running = false;
-    });
-    glClearColor(0.02f, 0.03f, 0.08f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    window.Present();
+  platform::GameWindow& window = TheGameWindow();
+  platform::WindowDesc desc;
+  desc.width = static_cast<int>(ScreenWidth);
+  desc.height = static_cast<int>(ScreenHeight);
+#ifndef NDEBUG
+  desc.debugContext = true;
+#endif
+  if (!window.Create(desc)) {
+    std::fprintf(stderr, "Kestrova: the window could not be created (%s)\n", SDL_GetError());
+    platform::QuitSdl();
+    return 1;
   }
-  window.Destroy();
+
+  // A key held at launch shows in SDL's keyboard state once the window exists.
+  SDL_PumpEvents();
+  if (SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_GRAVE]) platform::NoteKeyDown(platform::VK_OEM_3);
+  DebugConsole* console = DebugConsole::GetInstance();
+  ConsoleToggle toggle(&platform::GetAsyncKeyState, *console, EnvSet("KESTROVA_CONSOLE"));
+
+  InputManager* input = InputManager::GetInstance();
+  InputTrace trace;
+  const bool tracing = EnvSet("KESTROVA_TRACE_INPUT");
+  if (tracing) {
+    for (const char* name : {"KeyDown", "KeyUp", "ButtonDown", "ButtonUp", "MouseMove", "Close"})
+      input->Subscribe(&trace, name);
+  }
+
+  int exitCode = 0;
+  {
+    StateMachine machine;
+    if (machine.Initialize(input)) {
+      window.Show();
+      const auto handler = [input](uint32_t msg, uintptr_t w, intptr_t l) { input->HandleWindowMessage(msg, w, l); };
+      for (;;) {
+        platform::PumpMessages(handler);
+        if (!machine.Update()) break;
+        console->Update();
+        toggle.Step();
+      }
+    } else {
+      exitCode = 1;
+    }
+    SetAccessibilityShortcuts(true);
+    machine.Shutdown();
+  }
+  if (tracing) {
+    for (const char* name : {"KeyDown", "KeyUp", "ButtonDown", "ButtonUp", "MouseMove", "Close"})
+      input->Unsubscribe(&trace, name);
+  }
   DebugConsole::DeleteInstance();
+  window.Destroy();
   platform::QuitSdl();
-  return 0;
+  return exitCode;
 }

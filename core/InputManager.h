@@ -1,0 +1,88 @@
+#pragma once
+// Window messages and pad polls become events on the input manager's
+// publisher: "KeyDown"/"KeyUp" (keys and the two mouse buttons),
+// "ButtonDown"/"ButtonUp"/"Tilt" (pad), "MouseMove" and "Close". Key and pad
+// events are gathered while messages are pumped and published once a frame.
+
+#include <cstdint>
+#include <deque>
+
+#include "core/EventBus.h"
+#include "platform/Cursor.h"
+#include "platform/GamePad.h"
+
+struct KeyState {
+  int32_t state = 0;  // 0 up, 1 pressed, 2 held, 3 released, 4 release reported, 5/6 tilted +/-, 7 back inside
+  float heldTime = 0;
+  int32_t pressCount = 0;
+};
+
+struct InputEvent {
+  int32_t state;
+  float heldTime;
+  int32_t pressCount;
+  uint8_t code;
+};
+static_assert(sizeof(InputEvent) == 16, "InputEvent is copied as 16 bytes");
+
+struct MouseMoveEvent {
+  int32_t x, y, prevX, prevY;
+};
+
+// Pad control codes beyond the 14 buttons.
+enum PadControl : uint8_t {
+  PadLeftTrigger = 14, PadRightTrigger = 15, PadLeftStickX = 16, PadLeftStickY = 17,
+  PadRightStickX = 18, PadRightStickY = 19, PadControlCount = 20
+};
+
+class InputManager : public Publisher {
+public:
+  // Stick values beyond this count as tilted.
+  static constexpr float kTiltThreshold = 0.5f;
+
+  static InputManager* GetInstance();
+
+  // The singleton uses the SDL cursor and pad; tests make their own with fakes.
+  InputManager(platform::CursorControl* cursor, platform::GamePadReader* pad);
+
+  void HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void Update(float dt);
+
+  void PressKey(uint8_t code);
+  void QueuePadControl(uint8_t code);
+  void ReleasePadControl(uint8_t code);
+  void PollGamePad();
+  void UpdateTrigger(float value, float previous, uint8_t code);
+  void UpdateStickAxis(float value, uint8_t code);
+  void OnMouseMove(intptr_t lParam);
+  void CaptureMouse();
+  void ReleaseMouse();  // clears the capture and shows the cursor
+  void ComputeCursorCentre();
+  const int32_t* GetMousePosition() const { return &mouse_.x; }
+
+  bool MouseCaptured() const { return mouseCaptured_; }
+  bool PadConnected() const { return padConnected_; }
+  const KeyState& Key(uint8_t code) const { return keys_[code]; }
+  const KeyState& PadRecord(uint8_t code) const { return padControls_[code]; }
+  const std::deque<uint8_t>& HeldCodes() const { return heldCodes_; }
+  int32_t CentreX() const { return centreX_; }
+  int32_t CentreY() const { return centreY_; }
+
+private:
+  void ReleaseKey(uint8_t code);
+  void Publish(const char* name, const KeyState& record, uint8_t code);
+
+  KeyState keys_[256];
+  KeyState padControls_[PadControlCount];
+  MouseMoveEvent mouse_{};
+  std::deque<uint8_t> heldCodes_;
+  std::deque<uint8_t> heldPadControls_;
+  bool mouseCaptured_ = false;
+  int32_t borderWidth_ = 0, borderHeight_ = 0;
+  int32_t centreX_ = 0, centreY_ = 0;
+  int32_t mouseMovesThisFrame_ = 0;
+  bool padConnected_ = true;
+  platform::CursorControl* cursor_;
+  platform::GamePadReader* gamePad_;
+  platform::PadState previousPad_;
+};

@@ -1,0 +1,177 @@
+#include "core/StateMachine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/IState.h"
+#include "core/InputManager.h"
+
+namespace {
+constexpr const char* kKeyEvents[] = {"KeyUp", "KeyDown", "Close"};
+constexpr const char* kPadEvents[] = {"ButtonUp", "ButtonDown", "Tilt"};
+}  // namespace
+
+StateMachine::StateMachine() : timer_(0.75) {}
+
+StateMachine::~StateMachine() = default;
+
+bool StateMachine::Initialize(InputManager* input, std::vector<IState*> states, EngineWorld* world) {
+  input_ = input;
+  world_ = world;
+  if (!world_->CreateManagers(*this)) return false;
+  currentStateId_ = 9001;
+  states_ = std::move(states);
+  LoadAssets();
+  world_->LoadFonts();
+  world_->InitMissions();
+  for (IState* state : states_) {
+    state->SetStateMachine(this);
+    world_->PrepareState(*state);
+    state->Publisher::Subscribe(this, "ChangeState");
+  }
+  pending_ = true;
+  requestedStateId_ = MainMenu;
+  pushRequested_ = true;
+  ProcessStateChange();
+  timer_.Signal();
+  world_->CreateProjectilePools();
+  initialized_ = true;
+  return true;
+}
+
+void StateMachine::LoadAssets() { world_->LoadAssets(); }
+
+void StateMachine::HandleEvent(const char* eventName, Publisher*, void* data, void*) {
+  if (std::strcmp(eventName, "ChangeState") != 0 || !data) return;
+  const auto* request = static_cast<const StateChangeRequest*>(data);
+  requestedStateId_ = request->stateId;
+  pushRequested_ = request->push;
+  pending_ = true;
+}
+
+bool StateMachine::Update() {
+  ProcessStateChange();
+  const double smoothed = timer_.Signal();
+  lastDt_ = std::clamp(static_cast<float>(smoothed), kMinFrameTime, kMaxFrameTime);
+  const float dt = lastDt_;
+  input_->Update(dt);
+  if (!stack_.empty() && !stack_.back()->Input()) running_ = false;
+  world_->UpdateComms(dt);
+  if (!stack_.empty()) stack_.back()->Update(dt);
+  for (size_t i = 0; i < stack_.size(); ++i) stack_[i]->Render();
+  glm::vec3 player;
+  if (world_->PlayerPosition(player)) {
+    // The audio listener follows the player's position (audio wiring joins here).
+  }
+  return running_;
+}
+
+void StateMachine::Subscribe(IState* state) {
+  for (const char* name : kKeyEvents) input_->Publisher::Subscribe(state, name);
+  if (input_->PadConnected()) {
+    for (const char* name : kPadEvents) input_->Publisher::Subscribe(state, name);
+  }
+}
+
+void StateMachine::Unsubscribe(IState* state) {
+  // The pad events unconditionally: a pad may have gone since the subscription.
+  for (const char* name : kKeyEvents) input_->Publisher::Unsubscribe(state, name);
+  for (const char* name : kPadEvents) input_->Publisher::Unsubscribe(state, name);
+}
+
+void StateMachine::ExitAll() {
+  for (IState* state : stack_) {
+    state->Exit();
+    Unsubscribe(state);
+  }
+  stack_.clear();
+}
+
+void StateMachine::PushState(int stateId) {
+  if (!stack_.empty()) {
+    stack_.back()->Exit();
+    Unsubscribe(stack_.back());
+  }
+  IState* state = states_[static_cast<size_t>(stateId)];
+  stack_.push_back(state);
+  state->Enter();
+  Subscribe(state);
+}
+
+void StateMachine::PopState() {
+  if (stack_.empty()) return;
+  stack_.back()->Exit();
+  Unsubscribe(stack_.back());
+  stack_.pop_back();
+  if (!stack_.empty()) {
+    stack_.back()->Enter();
+    Subscribe(stack_.back());
+  }
+}
+
+void StateMachine::ProcessStateChange() {
+  if (!pending_ || requestedStateId_ == currentStateId_) return;
+  previousStateId_ = currentStateId_;
+  const int32_t request = requestedStateId_;
+
+  if (request == Quit) {
+    currentStateId_ = Quit;
+    running_ = false;
+  } else if (request < 0 || request >= static_cast<int32_t>(states_.size())) {
+    pending_ = false;  // no such state: dropped
+    return;
+  } else {
+    currentStateId_ = request;
+    pending_ = false;
+    if (pushRequested_) {
+      if (request == Game) {
+        ExitAll();
+        world_->SetMissionsWon(0);
+      }
+      PushState(request);
+    } else if (request == MainMenu && previousStateId_ == Pause) {
+      ExitAll();
+      world_->ClearWorld();
+      PushState(MainMenu);
+      world_->ResetGameState();
+    } else {
+      PopState();
+      if (request == Credits && stack_.empty()) {
+        if (previousStateId_ == Game) {
+          world_->ResetMissions();
+          ExitAll();
+          world_->ClearWorld();
+        }
+        PushState(MainMenu);
+        currentStateId_ = MainMenu;
+        StateChangeRequest credits{Credits, true};
+        states_[MainMenu]->Publish("ChangeState", &credits, nullptr);
+        world_->ResetGameState();
+      }
+    }
+  }
+
+  if (request == Game) {
+    input_->CaptureMouse();
+  } else if (input_->MouseCaptured()) {
+    input_->ReleaseMouse();
+  }
+}
+
+void StateMachine::Shutdown() {
+  if (!initialized_) return;
+  initialized_ = false;
+  for (IState* state : stack_) state->Exit();
+  for (IState* state : stack_) Unsubscribe(state);
+  stack_.clear();
+  world_->FinalUpdate(static_cast<float>(timer_.SmoothedDelta()));
+  // The world goes before everything its objects hold: lights live in the
+  // renderer, text quads in the font pools, missions listen to the objects.
+  world_->DestroyWorld();
+  world_->DestroyMissionsAndComms();
+  world_->DestroyFontPools();
+  world_->DestroyAssetsAndRenderer();
+  for (IState* state : states_) state->Publisher::Unsubscribe(this, "ChangeState");
+  states_.clear();
+  ownStates_.clear();
+}

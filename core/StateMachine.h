@@ -1,0 +1,70 @@
+#pragma once
+// The application core: owns the managers and the six states, runs one frame
+// per call and switches states on "ChangeState" at the start of the next frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/EngineWorld.h"
+#include "core/EventBus.h"
+#include "core/FrameTimer.h"
+#include "core/StateId.h"
+
+class IState;
+class InputManager;
+
+class StateMachine : public Subscriber {
+public:
+  StateMachine();
+  ~StateMachine();
+
+  // Builds the six states of the game on the game's world.
+  bool Initialize(InputManager* input);
+  // The same start-up with given states (index = state id) and world.
+  bool Initialize(InputManager* input, std::vector<IState*> states, EngineWorld* world);
+
+  bool Update();
+  void HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) override;
+  void PushState(int stateId);
+  void PopState();
+  void ProcessStateChange();
+  void LoadAssets();
+  void Shutdown();
+
+  EngineWorld& World() { return *world_; }
+  InputManager* Input() { return input_; }
+  int32_t CurrentStateId() const { return currentStateId_; }
+  int32_t PreviousStateId() const { return previousStateId_; }
+  const std::vector<IState*>& Stack() const { return stack_; }
+  IState* State(int id) const { return states_[static_cast<size_t>(id)]; }
+  bool Running() const { return running_; }
+  bool Pending() const { return pending_; }
+  FrameTimer& Timer() { return timer_; }
+  float LastFrameTime() const { return lastDt_; }
+
+  static constexpr float kMinFrameTime = 0.0001f;
+  static constexpr float kMaxFrameTime = 0.08f;
+
+private:
+  void Subscribe(IState* state);
+  void Unsubscribe(IState* state);
+  void ExitAll();
+
+  int32_t currentStateId_ = 9001;
+  int32_t previousStateId_ = 9001;
+  std::vector<IState*> states_;
+  std::vector<IState*> stack_;
+  FrameTimer timer_;
+  InputManager* input_ = nullptr;
+  EngineWorld* world_ = nullptr;
+  std::unique_ptr<EngineWorld> ownWorld_;
+  std::vector<std::unique_ptr<IState>> ownStates_;
+  bool running_ = true;
+  bool pending_ = false;
+  int32_t requestedStateId_ = 0;
+  bool pushRequested_ = false;
+  bool initialized_ = false;
+  float lastDt_ = 0;
+};

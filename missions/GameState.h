@@ -1,0 +1,13 @@
+#pragma once
+// The in-game state: the world's update and the frame while playing.
+
+#include "ui/MenuStates.h"
+
+class GameState final : public PlainState {
+public:
+  void Update(float dt) override { UpdateCommon(dt); }
+  void Render() override;
+  int GetStateId() override { return 2; }
+  // Back to the state of a new game.
+  void Reset() {}
+};
