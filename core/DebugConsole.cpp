@@ -80,6 +80,14 @@ void DebugConsole::Open() {
     }
   }
   if (screen_) screen_->Begin();
+  if (plain_) {
+    // No terminal to draw on: the current channel as plain lines, then each
+    // new line as it is logged.
+    if (const auto* lines = Channel(currentChannel_)) {
+      for (const LogLine& line : *lines) std::printf("%s: %s\n", currentChannel_.c_str(), line.View().c_str());
+    }
+    std::fflush(stdout);
+  }
   logDirty_ = statusDirty_ = tabsDirty_ = true;
   DrawTabs();
   DrawLog();

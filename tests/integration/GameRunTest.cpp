@@ -1,0 +1,99 @@
+// The real game under the test's X server, driven from outside.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "GameProcess.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class GameRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") || !x.Ok()) {
+      if (std::getenv("CI")) FAIL() << "CI runs these tests under Xvfb: no X display";
+      GTEST_SKIP() << "needs an X display";
+    }
+  }
+  XConnection x;
+};
+
+TEST_F(GameRun, WindowOpensAndClosingItEndsTheGameCleanly) {
+  GameProcess game;
+  const unsigned long window = x.FindWindow("Kestrova", 20s);
+  ASSERT_NE(window, 0u) << game.Output();
+  int w = 0, h = 0;
+  ASSERT_TRUE(x.ClientSize(window, w, h));
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  ASSERT_TRUE(x.RequestClose(window));
+  EXPECT_TRUE(game.WaitForOutput("input: Close", 5s)) << game.Output();
+  const int status = game.WaitForExit(2s);
+  ASSERT_NE(status, -1) << "still running 2 s after the close request";
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(GameRun, RealKeyAndMouseInputArriveAsGameEvents) {
+  GameProcess game;
+  const unsigned long window = x.FindWindow("Kestrova", 20s);
+  ASSERT_NE(window, 0u);
+  const std::string id = std::to_string(window);
+  ASSERT_TRUE(Xdotool("mousemove --window " + id + " 200 150"));
+  EXPECT_TRUE(game.WaitForOutput("input: MouseMove 200 150", 5s)) << game.Output();
+  ASSERT_TRUE(Xdotool("key --window " + id + " Escape"));
+  EXPECT_TRUE(game.WaitForOutput("input: KeyDown 27", 5s)) << game.Output();
+  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 27", 5s));
+  ASSERT_TRUE(Xdotool("key --window " + id + " KP_4"));
+  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 100", 5s)) << game.Output();
+  ASSERT_TRUE(Xdotool("mousemove --window " + id + " 300 300 click 1"));
+  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 1 ", 5s)) << game.Output();
+  game.Signal(SIGTERM);
+}
+
+TEST_F(GameRun, CrashLeavesADumpOnTheDesktopAndEndsByTheSignal) {
+  GameProcess game;
+  ASSERT_NE(x.FindWindow("Kestrova", 20s), 0u);
+  game.Signal(SIGSEGV);
+  const int status = game.WaitForExit(10s);
+  ASSERT_NE(status, -1);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  std::ifstream dump(game.Home() / "Desktop" / "dump.mdmp");
+  ASSERT_TRUE(dump.good());
+  std::stringstream text;
+  text << dump.rdbuf();
+  EXPECT_NE(text.str().find("signal: 11"), std::string::npos) << text.str();
+}
+
+TEST_F(GameRun, TildeHeldAtStartOpensTheConsoleAndPressesToggleIt) {
+  const std::string banner = "KESTROVA  -  flight and combat engine";
+  Xdotool("mousemove 300 300");
+  ASSERT_TRUE(Xdotool("keydown grave"));
+  GameProcess game;
+  const unsigned long window = x.FindWindow("Kestrova", 20s);
+  const bool opened = game.WaitForOutput(banner, 10s);
+  Xdotool("keyup grave");
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(opened) << game.Output();
+  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 192", 5s));
+  EXPECT_EQ(game.CountOutput(banner), 1);  // still open: not drawn again
+  const std::string id = std::to_string(window);
+  Xdotool("key --window " + id + " grave");  // closes
+  ASSERT_TRUE(game.WaitForOutput("input: KeyDown 192 state 2 count 1\ninput: KeyUp 192", 5s));
+  EXPECT_EQ(game.CountOutput(banner), 1);
+  Xdotool("key --window " + id + " grave");  // opens again
+  EXPECT_TRUE(game.WaitForCount(banner, 2, 5s)) << game.Output();
+  game.Signal(SIGTERM);
+}
+
+}  // namespace
