@@ -179,6 +179,9 @@ TEST(AsyncKeys, HeldBitAndPressedSinceLastQuery) {
   EXPECT_EQ(platform::GetAsyncKeyState(platform::VK_OEM_3), 1);
 }
 
+// A real invalid store, kept from the undefined-behaviour checker.
+__attribute__((no_sanitize("undefined"), noinline)) void Fault(volatile int* p) { *p = 42; }
+
 TEST(CrashHandler, WritesTheReportAndStillDiesByTheSignal) {
   const fs::path dir = MakeTempDir();
   const fs::path report = dir / "dump.mdmp";
@@ -186,8 +189,7 @@ TEST(CrashHandler, WritesTheReportAndStillDiesByTheSignal) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     platform::InstallCrashHandler(report.string());
-    volatile int* p = nullptr;
-    *p = 42;  // a real fault
+    Fault(nullptr);
     ::_exit(0);
   }
   int status = 0;
