@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/CrashHandler.h"
+#include "platform/Cursor.h"
+#include "platform/GamePad.h"
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
@@ -203,6 +205,59 @@ TEST(CrashHandler, WritesTheReportAndStillDiesByTheSignal) {
   EXPECT_NE(text.str().find("fault address: 0x0"), std::string::npos);
   EXPECT_NE(text.str().find("backtrace:"), std::string::npos);
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A virtual controller with the standard mapping stands in for a real pad.
+TEST(SdlGamePad, ReadsTheFirstControllerLikeXInput) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  platform::SdlGamePad pad;
+  EXPECT_FALSE(pad.GetState(0).connected);
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr);
+
+  platform::PadState s = pad.GetState(0);
+  ASSERT_TRUE(s.connected);
+  const uint32_t packet = s.packet;
+  EXPECT_EQ(pad.GetState(0).packet, packet);  // nothing changed
+
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_Y, 1);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // stick pushed up
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickUpdate();
+  s = pad.GetState(0);
+  EXPECT_NE(s.packet, packet);
+  EXPECT_TRUE(s.buttons[platform::PadY]);
+  EXPECT_TRUE(s.buttons[platform::PadDpadLeft]);
+  EXPECT_FALSE(s.buttons[platform::PadA]);
+  EXPECT_FLOAT_EQ(s.leftY, 1.0f);
+  EXPECT_FLOAT_EQ(s.rightTrigger, 1.0f);
+  EXPECT_EQ(s.leftTrigger, 0.0f);
+
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_FALSE(pad.GetState(0).connected);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST(SdlCursor, RelativeModeMovesTheVirtualCursorByTheMotion) {
+  platform::SdlCursor& cursor = platform::SdlCursor::Instance();
+  cursor.ShowCursor(true);
+  cursor.OnMotion(100, 80, 0, 0);
+  EXPECT_EQ(cursor.GetCursorPos(), (platform::CursorPoint{100, 80}));
+  cursor.ShowCursor(false);  // captured
+  cursor.SetCursorPos({640, 352});
+  cursor.OnMotion(0, 0, 5, -3);
+  cursor.OnMotion(0, 0, 2, 1);
+  EXPECT_EQ(cursor.GetCursorPos(), (platform::CursorPoint{647, 350}));
+  cursor.ShowCursor(true);
 }
 
 }  // namespace
