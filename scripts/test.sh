@@ -14,12 +14,13 @@ run_tests() {
   ctest --preset "$preset" -j "$jobs" --timeout 300
 }
 
-# The tests open real windows: give them their own X server unless one is
-# usable already (never outside CI's own).
-if [ "${CI:-}" = "true" ] || ! xdpyinfo >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" --inside-xvfb
+# The tests open real windows: give them their own X server (always on CI,
+# elsewhere when no display is usable).
+if [ "${1:-}" != "--inside-xvfb" ]; then
+  if [ "${CI:-}" = "true" ] || ! xdpyinfo >/dev/null 2>&1; then
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" --inside-xvfb
+  fi
 fi
-[ "${1:-}" = "--inside-xvfb" ] && shift || true
 
 export SDL_VIDEODRIVER=x11
 # Mesa and the X libraries keep allocations alive until exit by design.
