@@ -4,6 +4,7 @@
 // subscription order, on the caller's stack.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,13 @@ private:
     std::vector<Subscriber*> entries;
     int dispatchDepth = 0;
   };
+  // Looks names up without building a string for them.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  SubscriberList& List(const char* eventName);
+
   // Node-based map: references to a list stay valid when handlers add names.
-  std::unordered_map<std::string, SubscriberList> lists_;
+  std::unordered_map<std::string, SubscriberList, NameHash, std::equal_to<>> lists_;
 };
