@@ -69,6 +69,11 @@ AudioSystemWwise* AudioSystemWwise::GetInstance() { return g_instance; }
 
 void AudioSystemWwise::SetPoseQuery(AudioPoseQuery query) { g_poseQuery = query; }
 
+void AudioSystemWwise::ResetCounters() {
+  g_entityCounter = 0;
+  g_dummyCounter = 63;
+}
+
 bool AudioSystemWwise::Init() {
   if (!engine_.Init(config_)) {
     engine_.Term();

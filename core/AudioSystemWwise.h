@@ -64,6 +64,8 @@ public:
   // facing (0,0,1).
   static void SetPoseQuery(AudioPoseQuery query);
   static GameObjectId IdOf(const Object* object) { return reinterpret_cast<uintptr_t>(object); }
+  // Test hook: the process-wide name and dummy counters start over.
+  static void ResetCounters();
 
   // Output used by Init (tests choose the loopback device).
   void SetEngineConfig(const audio::EngineConfig& config) { config_ = config; }

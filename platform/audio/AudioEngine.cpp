@@ -78,7 +78,7 @@ bool Engine::Init(const EngineConfig& config) {
       }
     }
   }
-  if (!context_ && alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+  if (!context_ && config.output != EngineConfig::Output::None && alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     renderSamples_ = reinterpret_cast<void (*)(ALCdevice_struct*, void*, int)>(
@@ -277,6 +277,11 @@ const std::string* Engine::GameObjectName(GameObjectId id) const {
   return it == objects_.end() ? nullptr : &it->second.name;
 }
 
+const glm::vec3* Engine::GameObjectPosition(GameObjectId id) const {
+  auto it = objects_.find(id);
+  return it == objects_.end() ? nullptr : &it->second.position;
+}
+
 bool Engine::SetPosition(GameObjectId id, const glm::vec3& position, const glm::vec3& front) {
   auto it = objects_.find(id);
   if (it == objects_.end()) return false;
@@ -320,6 +325,11 @@ void Engine::ApplyListener() {
 size_t Engine::VoiceCount(EventId event) const {
   return static_cast<size_t>(
       std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.event == event; }));
+}
+
+size_t Engine::VoiceCountOn(GameObjectId object) const {
+  return static_cast<size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.object == object; }));
 }
 
 void Engine::StopVoice(size_t index) {

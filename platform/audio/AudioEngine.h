@@ -35,7 +35,8 @@ constexpr GameObjectId kInvalidGameObject = ~GameObjectId{0};
 
 struct EngineConfig {
   // Default: the system's device, the loopback device when none opens.
-  enum class Output { Default, Loopback } output = Output::Default;
+  // None opens nothing, so Init fails (for tests of that path).
+  enum class Output { Default, Loopback, None } output = Output::Default;
   // Loopback only: Tick renders (and discards) the time passed since the last
   // Tick, so voices run their course. Off when the caller renders itself.
   bool renderInTick = true;
@@ -73,6 +74,7 @@ public:
   void UnregisterAllGameObj();
   bool IsRegistered(GameObjectId id) const { return objects_.count(id) != 0; }
   const std::string* GameObjectName(GameObjectId id) const;
+  const glm::vec3* GameObjectPosition(GameObjectId id) const;
   bool SetPosition(GameObjectId id, const glm::vec3& position, const glm::vec3& front);
   bool SetListenerPosition(const glm::vec3& front, const glm::vec3& top, const glm::vec3& position,
                            uint32_t listenerIndex);
@@ -96,6 +98,7 @@ public:
   std::vector<EventId> EventIds() const;
   size_t VoiceCount() const { return voices_.size(); }
   size_t VoiceCount(EventId event) const;
+  size_t VoiceCountOn(GameObjectId object) const;
   size_t SourceCount() const { return sources_.size(); }
   size_t ObjectCount() const { return objects_.size(); }
 
