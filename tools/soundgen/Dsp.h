@@ -102,6 +102,16 @@ struct OnePole {
   }
 };
 
+// Noise through two low-pass stages: a rumble without hiss.
+struct Rumble {
+  Biquad a, b;
+  explicit Rumble(double hz) {
+    a.Set(Biquad::Low, hz, 0.7);
+    b.Set(Biquad::Low, hz, 0.7);
+  }
+  float Next(Rng& rng) { return b.Process(a.Process(rng.Noise())); }
+};
+
 // Attack then exponential decay with time constant tau.
 inline float Pluck(double t, double attack, double tau) {
   if (t < 0) return 0.0f;

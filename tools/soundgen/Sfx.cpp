@@ -47,7 +47,7 @@ Buf Explosion(uint32_t seed, double seconds, double brightness, double boomHz, d
   Rng rng(seed);
   Biquad low, low2;
   Sine boom;
-  OnePole rumble;
+  Rumble rumble(90.0);
   double crackle = 0.0;
   for (size_t i = 0; i < b.size(); ++i) {
     const double t = Time(i);
@@ -56,7 +56,7 @@ Buf Explosion(uint32_t seed, double seconds, double brightness, double boomHz, d
     low2.Set(Biquad::Low, cutoff * 1.2, 0.6);
     const float n = rng.Noise();
     double v = low2.Process(low.Process(n)) * Pluck(t, 0.004, bodyTau) * 1.4;
-    v += rumble.Low(rng.Noise(), 90.0) * 6.0 * Pluck(t, 0.02, bodyTau * 1.6);
+    v += rumble.Next(rng) * 4.0 * Pluck(t, 0.02, bodyTau * 1.6);
     const double hz = boomHz * (0.55 + 0.45 * std::exp(-t / 0.12));
     v += boom.Next(hz) * Pluck(t, 0.003, bodyTau * 0.7) * 0.9;
     if (rng.Unit() < 0.004 * std::exp(-t / (bodyTau * 0.8))) crackle = rng.Noise();
@@ -262,12 +262,12 @@ Buf MissileLaunch() {
   Buf b = Make(1.5);
   Rng rng(26);
   Biquad bp;
-  OnePole rumble;
+  Rumble rumble(150.0);
   for (size_t i = 0; i < b.size(); ++i) {
     const double t = Time(i);
     bp.Set(Biquad::Band, 500 + 2500 * std::min(1.0, t / 0.6), 1.2);
     const double env = std::min(1.0, t / 0.08) * std::exp(-t / 0.5);
-    b[i] = static_cast<float>(bp.Process(rng.Noise()) * env * 2.2 + rumble.Low(rng.Noise(), 150) * 5 * env);
+    b[i] = static_cast<float>(bp.Process(rng.Noise()) * env * 2.2 + rumble.Next(rng) * 3.5 * env);
   }
   Mix(b, NoiseBurst(27, 0.1, Biquad::Low, 1500, 0.7, 0.001, 0.02), 0, 1.5f);
   Mix(b, Thump(160, 60, 0.03, 0.3, 0.06), 0, 0.7f);
@@ -404,14 +404,14 @@ Buf EngineLoop() {
   Saw s1, s2;
   Biquad lp;
   lp.Set(Biquad::Low, 420, 0.8);
-  OnePole rumble;
+  Rumble rumble(260.0);
   Rng rng(41);
   for (size_t i = 0; i < b.size(); ++i) {
     const double t = Time(i);
     const double wobble = 1.0 + 0.004 * std::sin(kTau * 1.5 * t);
     const float tone = lp.Process(s1.Next(55 * wobble) + s2.Next(82.6) * 0.5f);
     const float hum = static_cast<float>(0.6 * std::sin(kTau * 110 * t) + 0.25 * std::sin(kTau * 165 * t));
-    b[i] = tone * 0.9f + hum * 0.5f + rumble.Low(rng.Noise(), 260) * 3.0f;
+    b[i] = tone * 0.9f + hum * 0.5f + rumble.Next(rng) * 2.0f;
   }
   return FinishLoop(b, loop);
 }
