@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -13,6 +18,7 @@
 
 #include "core/AudioSystemWwise.h"
 #include "platform/Log.h"
+#include "platform/audio/SoundDecoder.h"
 #include "tests/audio/AudioTestBank.h"
 
 using namespace audiotest;
@@ -377,6 +383,43 @@ TEST(AudioSystemWithoutOutput, EveryCallIsSafe) {
   EXPECT_TRUE(audio.UnregisterListener(AudioSystemWwise::IdOf(camera.AsObject())));
   audio.Shutdown();
   audio.Update();
+}
+
+}  // namespace
+
+namespace {
+
+// The path the game takes on a machine with sound: a real OpenAL device, here
+// OpenAL Soft's wave writer, which mixes in real time into a file.
+TEST(AudioSystemOnADevice, PlaysThroughTheDefaultDevice) {
+  const auto folder = std::filesystem::temp_directory_path() / ("kestrova-audio-device-" + std::to_string(getpid()));
+  WriteTestBanks(folder);
+  const auto wav = folder / "mix.wav";
+  std::ofstream(folder / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wav.string() << "\n";
+  setenv("ALSOFT_CONF", (folder / "alsoft.conf").string().c_str(), 1);  // read at OpenAL's first call
+  {
+    AudioSystemWwise audio;
+    ASSERT_TRUE(audio.Init());
+    EXPECT_FALSE(audio.Engine().IsLoopback());
+    audio.SetBasePath(folder.string().c_str());
+    ASSERT_TRUE(audio.LoadBank("Init.bnk"));
+    ASSERT_TRUE(audio.LoadBank("Test.bnk"));
+    Body camera;
+    ASSERT_TRUE(audio.RegisterListener(camera.AsObject(), "Main Camera"));
+    ASSERT_TRUE(audio.PostEventOnListener(kLoop2D, 0));
+    for (int i = 0; i < 30; ++i) {
+      audio.Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    audio.Shutdown();
+  }
+  unsetenv("ALSOFT_CONF");
+  audio::DecodedSound mix;
+  ASSERT_TRUE(audio::DecodeSoundFile(wav.string(), mix));
+  double peak = 0.0;
+  for (float s : mix.samples) peak = std::max(peak, static_cast<double>(std::fabs(s)));
+  EXPECT_GT(peak, 0.1);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
