@@ -14,13 +14,8 @@ namespace {
 void AudioUpdate(benchmark::State& state, bool mixInTick) {
   const auto folder = std::filesystem::temp_directory_path() / ("kestrova-audio-bench-" + std::to_string(getpid()));
   audiotest::WriteTestBanks(folder);
-  AudioSystemWwise::SetPoseQuery(audiotest::BodyPose);
   AudioSystemWwise audio;
-  audio::EngineConfig config;
-  config.output = audio::EngineConfig::Output::Loopback;
-  config.renderInTick = false;
-  audio.SetEngineConfig(config);
-  if (!audio.Init()) {
+  if (!audiotest::StartOnLoopback(audio)) {
     state.SkipWithError("no loopback device");
     return;
   }

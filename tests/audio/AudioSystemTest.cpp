@@ -37,13 +37,7 @@ protected:
               ("kestrova-audio-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     WriteTestBanks(folder_);
-    AudioSystemWwise::ResetCounters();
-    AudioSystemWwise::SetPoseQuery(BodyPose);
-    audio::EngineConfig config;
-    config.output = audio::EngineConfig::Output::Loopback;
-    config.renderInTick = false;
-    audio_.SetEngineConfig(config);
-    ASSERT_TRUE(audio_.Init());
+    ASSERT_TRUE(audiotest::StartOnLoopback(audio_));
     audio_.SetBasePath(folder_.string().c_str());
     ASSERT_TRUE(audio_.LoadBank(L"Init.bnk"));
     ASSERT_TRUE(audio_.LoadBank(L"Test.bnk"));

@@ -83,4 +83,15 @@ struct Body {
 };
 inline AudioPose BodyPose(const Object* object) { return reinterpret_cast<const Body*>(object)->pose; }
 
+// Fresh counters, bodies as objects, the loopback device mixed by the caller.
+inline bool StartOnLoopback(AudioSystemWwise& audio) {
+  AudioSystemWwise::ResetCounters();
+  AudioSystemWwise::SetPoseQuery(BodyPose);
+  audio::EngineConfig config;
+  config.output = audio::EngineConfig::Output::Loopback;
+  config.renderInTick = false;
+  audio.SetEngineConfig(config);
+  return audio.Init();
+}
+
 }  // namespace audiotest

@@ -44,13 +44,7 @@ audio::BankDef ReadBank(const char* name) {
 class GameBanks : public ::testing::Test {
 protected:
   void SetUp() override {
-    AudioSystemWwise::ResetCounters();
-    AudioSystemWwise::SetPoseQuery(audiotest::BodyPose);
-    audio::EngineConfig config;
-    config.output = audio::EngineConfig::Output::Loopback;
-    config.renderInTick = false;
-    audio_.SetEngineConfig(config);
-    ASSERT_TRUE(audio_.Init());
+    ASSERT_TRUE(audiotest::StartOnLoopback(audio_));
     audio_.SetBasePath(kBankFolder);
     ASSERT_TRUE(audio_.LoadBank(L"Init.bnk"));
     ASSERT_TRUE(audio_.LoadBank(L"SoundBank_01.bnk"));
