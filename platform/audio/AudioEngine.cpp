@@ -444,6 +444,10 @@ PlayingId Engine::PostEvent(EventId event, GameObjectId object) {
   }
   const PlayingId playing = nextPlaying_++;
   if (nextPlaying_ == 0) nextPlaying_ = 1;
+  // Decided once per post: an event may start several sounds at once.
+  const bool playingHere = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) {
+    return v.event == event && v.object == object;
+  });
   bool any = false;
   for (const ActionDef& action : ev->actions) {
     switch (action.kind) {
@@ -456,9 +460,6 @@ PlayingId Engine::PostEvent(EventId event, GameObjectId object) {
         any = true;
         break;
       case ActionDef::Kind::Play: {
-        const bool playingHere = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) {
-          return v.event == event && v.object == object;
-        });
         if (ev->noRestart && playingHere) {
           any = true;
         } else if (StartVoice(*ev, action, object, playing)) {

@@ -205,16 +205,21 @@ TEST_F(AudioSystemTest, StopEventStopsItsLoopOnThatObjectOnly) {
   EXPECT_LT(Run(0.2).Total(), 1e-6);
 }
 
-TEST_F(AudioSystemTest, EventPostedEveryFrameStaysOneVoice) {
+TEST_F(AudioSystemTest, EventPostedEveryFrameKeepsItsVoices) {
   const int rate = audio_.Engine().SampleRate();
   std::vector<float> buffer(static_cast<size_t>(rate / 60) * 2);
   for (int frame = 0; frame < 60; ++frame) {
     ASSERT_TRUE(audio_.PostEventOnListener(kLoop2D, 0));
+    ASSERT_TRUE(audio_.PostEventOnListener(kStartAndLoop, 0));
     audio_.Update();
     audio_.Engine().RenderLoopback(buffer.data(), rate / 60);
     ASSERT_EQ(audio_.Engine().VoiceCount(kLoop2D), 1u) << "frame " << frame;
+    // Both sounds start on the first post; the start sound ends at 0.25 s.
+    if (frame < 10 || frame > 20) {
+      ASSERT_EQ(audio_.Engine().VoiceCount(kStartAndLoop), frame < 10 ? 2u : 1u) << "frame " << frame;
+    }
   }
-  EXPECT_EQ(audio_.Engine().SourceCount(), 1u);
+  EXPECT_EQ(audio_.Engine().SourceCount(), 3u);
 }
 
 TEST_F(AudioSystemTest, VoiceLimitsAndThePool) {

@@ -24,6 +24,7 @@ enum : uint32_t {
   kMusicLoop = 1006,    // 2D loop on the music bus
   kLimited = 1007,      // one-shot, at most two voices
   kStopAll = 1008,
+  kStartAndLoop = 1009,  // a start sound and a loop, noRestart
   kMasterVolume = 2918011349u,
   kSfxVolume = 988953028u,
   kMusicVolume = 2346531308u,
@@ -73,6 +74,7 @@ inline void WriteTestBanks(const std::filesystem::path& folder) {
   <Event id="1006" name="Music" space="2D" bus="Music"><Play sound="tone.wav" loop="true"/></Event>
   <Event id="1007" name="Limited" space="2D" maxVoices="2"><Play sound="short.wav"/></Event>
   <Event id="1008" name="StopAll"><StopAll/></Event>
+  <Event id="1009" name="StartAndLoop" space="2D" noRestart="true"><Play sound="short.wav"/><Play sound="tone.wav" loop="true"/></Event>
 </SoundBank>)";
 }
 
