@@ -78,7 +78,8 @@ bool Engine::Init(const EngineConfig& config) {
       }
     }
   }
-  if (!context_ && config.output != EngineConfig::Output::None && alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+  const bool tryLoopback = config.output != EngineConfig::Output::None;
+  if (!context_ && tryLoopback && alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     renderSamples_ = reinterpret_cast<void (*)(ALCdevice_struct*, void*, int)>(
