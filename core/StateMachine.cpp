@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/GameSettings.h"
 #include "core/IState.h"
 #include "core/InputManager.h"
 
@@ -19,6 +20,15 @@ bool StateMachine::Initialize(InputManager* input, std::vector<IState*> states, 
   input_ = input;
   world_ = world;
   if (!world_->CreateManagers(*this)) return false;
+  // Sound keeps working as bookkeeping when no output can be opened.
+  audio_.Init();
+  audio_.SetBasePath("././Resources/SoundBanks/");
+  audio_.LoadBank(L"Init.bnk");
+  audio_.LoadBank(L"SoundBank_01.bnk");
+  AudioSystemWwise::SetRTPCValue(kMasterVolume, GameSettings::MasterVolume);
+  AudioSystemWwise::SetRTPCValue(kSfxVolume, GameSettings::SFXVolume);
+  AudioSystemWwise::SetRTPCValue(kBackgroundVolume, GameSettings::BackgroundVolume);
+  AudioSystemWwise::SetRTPCValue(kDialogueVolume, GameSettings::DLGVolume);
   currentStateId_ = 9001;
   states_ = std::move(states);
   LoadAssets();
@@ -63,6 +73,7 @@ bool StateMachine::Update() {
   if (world_->PlayerPosition(player)) {
     // The audio listener follows the player's position (audio wiring joins here).
   }
+  audio_.Update();
   return running_;
 }
 
@@ -174,4 +185,7 @@ void StateMachine::Shutdown() {
   for (IState* state : states_) state->Publisher::Unsubscribe(this, "ChangeState");
   states_.clear();
   ownStates_.clear();
+  audio_.UnloadBank(L"Init.bnk");
+  audio_.UnloadBank(L"SoundBank_01.bnk");
+  audio_.Shutdown();
 }

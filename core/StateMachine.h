@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/AudioSystemWwise.h"
 #include "core/EngineWorld.h"
 #include "core/EventBus.h"
 #include "core/FrameTimer.h"
@@ -34,6 +35,7 @@ public:
   void Shutdown();
 
   EngineWorld& World() { return *world_; }
+  AudioSystemWwise& Audio() { return audio_; }
   InputManager* Input() { return input_; }
   int32_t CurrentStateId() const { return currentStateId_; }
   int32_t PreviousStateId() const { return previousStateId_; }
@@ -47,11 +49,18 @@ public:
   static constexpr float kMinFrameTime = 0.0001f;
   static constexpr float kMaxFrameTime = 0.08f;
 
+  // The volume parameters of the four buses.
+  static constexpr uint32_t kMasterVolume = 2918011349u;
+  static constexpr uint32_t kSfxVolume = 988953028u;
+  static constexpr uint32_t kBackgroundVolume = 2346531308u;
+  static constexpr uint32_t kDialogueVolume = 1866264637u;
+
 private:
   void Subscribe(IState* state);
   void Unsubscribe(IState* state);
   void ExitAll();
 
+  AudioSystemWwise audio_;
   int32_t currentStateId_ = 9001;
   int32_t previousStateId_ = 9001;
   std::vector<IState*> states_;
