@@ -111,7 +111,7 @@ TEST_F(SaveFile, ReadingCases) {
       {"text that is no number counts as 0", "<Game><Intro>yes</Intro><Tutorial>-1</Tutorial></Game>", true, true,
        false, true},
       {"truncated", "<?xml version=\"1.0\"?>\n<Game>\n    <Intro>1</Intro>\n    <Tuto", true, false, false, false},
-      {"garbage", std::string("\x7f\x01\xff\xfe PK garbage", 17), true, false, false, false},
+      {"garbage", std::string("\x7f\x01\xff\xfe PK \0 garbage", 17), true, false, false, false},
       {"empty", "", true, false, false, false},
   };
   for (const auto& c : cases) {
