@@ -53,4 +53,3 @@ BENCHMARK(BM_AudioUpdate_4500Objects_64Voices_LoopbackMix)->Unit(benchmark::kMic
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -6,10 +6,14 @@
 #include "core/GameSettings.h"
 #include "core/IState.h"
 #include "core/InputManager.h"
+#include "core/Object.h"
+#include "core/SaveGame.h"
 
 namespace {
 constexpr const char* kKeyEvents[] = {"KeyUp", "KeyDown", "Close"};
 constexpr const char* kPadEvents[] = {"ButtonUp", "ButtonDown", "Tilt"};
+
+AudioPose PoseOf(const Object* object) { return AudioPose{object->Position(), object->Orientation()}; }
 }  // namespace
 
 StateMachine::StateMachine() : timer_(0.75) {}
@@ -25,10 +29,14 @@ bool StateMachine::Initialize(InputManager* input, std::vector<IState*> states, 
   audio_.SetBasePath("././Resources/SoundBanks/");
   audio_.LoadBank(L"Init.bnk");
   audio_.LoadBank(L"SoundBank_01.bnk");
+  AudioSystemWwise::SetPoseQuery(&PoseOf);
+  camera_ = new Object();
+  audio_.RegisterListener(camera_, "Main Camera");
   AudioSystemWwise::SetRTPCValue(kMasterVolume, GameSettings::MasterVolume);
   AudioSystemWwise::SetRTPCValue(kSfxVolume, GameSettings::SFXVolume);
   AudioSystemWwise::SetRTPCValue(kBackgroundVolume, GameSettings::BackgroundVolume);
   AudioSystemWwise::SetRTPCValue(kDialogueVolume, GameSettings::DLGVolume);
+  LoadSaveGame();
   currentStateId_ = 9001;
   states_ = std::move(states);
   LoadAssets();
@@ -70,9 +78,7 @@ bool StateMachine::Update() {
   if (!stack_.empty()) stack_.back()->Update(dt);
   for (size_t i = 0; i < stack_.size(); ++i) stack_[i]->Render();
   glm::vec3 player;
-  if (world_->PlayerPosition(player)) {
-    // The audio listener follows the player's position (audio wiring joins here).
-  }
+  if (world_->PlayerPosition(player)) camera_->SetPosition(&player);  // position only
   audio_.Update();
   return running_;
 }
@@ -172,6 +178,8 @@ void StateMachine::ProcessStateChange() {
 void StateMachine::Shutdown() {
   if (!initialized_) return;
   initialized_ = false;
+  // First, so nothing that goes wrong in the teardown can lose it.
+  WriteSaveGame();
   for (IState* state : stack_) state->Exit();
   for (IState* state : stack_) Unsubscribe(state);
   stack_.clear();
@@ -187,5 +195,8 @@ void StateMachine::Shutdown() {
   ownStates_.clear();
   audio_.UnloadBank(L"Init.bnk");
   audio_.UnloadBank(L"SoundBank_01.bnk");
+  audio_.UnregisterListener(AudioSystemWwise::IdOf(camera_));
+  camera_->Release("default");
+  camera_ = nullptr;
   audio_.Shutdown();
 }

@@ -15,6 +15,7 @@
 
 class IState;
 class InputManager;
+class Object;
 
 class StateMachine : public Subscriber {
 public:
@@ -36,6 +37,7 @@ public:
 
   EngineWorld& World() { return *world_; }
   AudioSystemWwise& Audio() { return audio_; }
+  Object* Camera() const { return camera_; }
   InputManager* Input() { return input_; }
   int32_t CurrentStateId() const { return currentStateId_; }
   int32_t PreviousStateId() const { return previousStateId_; }
@@ -61,6 +63,7 @@ private:
   void ExitAll();
 
   AudioSystemWwise audio_;
+  Object* camera_ = nullptr;  // the "Main Camera" audio listener
   int32_t currentStateId_ = 9001;
   int32_t previousStateId_ = 9001;
   std::vector<IState*> states_;

@@ -1,8 +1,12 @@
 #pragma once
 // Stand-ins for the platform and the managers in tests of the engine core.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "core/EngineWorld.h"
 #include "core/IState.h"
@@ -52,7 +56,14 @@ public:
   void ResetMissions() override { Note("ResetMissions"); }
   void ResetGameState() override { Note("ResetGameState"); }
   void FinalUpdate(float) override { Note("FinalUpdate"); }
-  void DestroyWorld() override { Note("DestroyWorld"); }
+  void DestroyWorld() override {
+    if (onDestroyWorld) savedBeforeTeardown = onDestroyWorld();
+    Note("DestroyWorld");
+  }
+  bool PlayerPosition(glm::vec3& out) override {
+    if (player) out = *player;
+    return player.has_value();
+  }
   void DestroyMissionsAndComms() override { Note("DestroyMissionsAndComms"); }
   void DestroyFontPools() override { Note("DestroyFontPools"); }
   void DestroyAssetsAndRenderer() override { Note("DestroyAssetsAndRenderer"); }
@@ -62,6 +73,9 @@ public:
     return true;
   }
   std::vector<std::string> calls;
+  std::function<bool()> onDestroyWorld;
+  bool savedBeforeTeardown = false;
+  std::optional<glm::vec3> player;
 };
 
 // A state that logs what happens to it and can be told what Input returns.

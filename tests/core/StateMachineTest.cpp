@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "Fakes.h"
 #include "core/InputManager.h"
+#include "core/Object.h"
+#include "core/SaveGame.h"
 #include "platform/Clock.h"
 #include "platform/GamePad.h"
 
@@ -209,13 +212,26 @@ TEST_F(StateMachineTest, ShutdownExitsStatesThenTearsTheWorldDownBeforeRendererA
   Frame();
   world.calls.clear();
   log.clear();
+  std::filesystem::remove(SaveGamePath());
+  world.onDestroyWorld = [] { return std::filesystem::exists(SaveGamePath()); };
   machine.Shutdown();
+  EXPECT_TRUE(world.savedBeforeTeardown);  // the save is written first
   EXPECT_EQ(log, std::vector<std::string>{"2 Exit"});
   const std::vector<std::string> expected = {"FinalUpdate", "DestroyWorld", "DestroyMissionsAndComms",
                                              "DestroyFontPools", "DestroyAssetsAndRenderer"};
   EXPECT_EQ(world.calls, expected);
   EXPECT_FALSE(input->IsSubscribed(&S(2), "KeyDown"));
   EXPECT_FALSE(S(0).IsSubscribed(&machine, "ChangeState"));
+}
+
+TEST_F(StateMachineTest, ListenerFollowsThePlayerPositionOnly) {
+  world.player = glm::vec3(10, 20, 30);
+  Frame();
+  EXPECT_EQ(machine.Camera()->Position(), glm::vec3(10, 20, 30));
+  EXPECT_EQ(machine.Camera()->PreviousPosition(), glm::vec3(10, 20, 30));
+  EXPECT_EQ(machine.Camera()->Orientation(), glm::quat(1, 0, 0, 0));
+  ASSERT_EQ(machine.Audio().Listeners().size(), 1u);
+  EXPECT_EQ(machine.Audio().Listeners()[0], machine.Camera());
 }
 
 TEST(StateMachinePad, PadEventsReachOnlyStatesEnteredWhileConnected) {
