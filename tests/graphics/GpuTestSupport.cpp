@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 #include "platform/Log.h"
 
 glm::vec4 PointLightPositionRange(const PointLight& light) { return {light.worldPosition, light.range}; }
@@ -101,6 +104,15 @@ Texture* SolidTexture(Renderer& renderer, glm::u8vec4 colour) {
 glm::ivec4 PixelAt(const std::vector<uint8_t>& frame, int width, int x, int y) {
   const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   return {frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
+}
+
+}  // namespace gputest
+
+namespace gputest {
+
+bool SavePng(const std::string& path, const std::vector<uint8_t>& frame, int width, int height) {
+  stbi_flip_vertically_on_write(1);
+  return stbi_write_png(path.c_str(), width, height, 4, frame.data(), width * 4) != 0;
 }
 
 }  // namespace gputest

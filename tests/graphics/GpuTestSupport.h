@@ -57,4 +57,7 @@ Texture* SolidTexture(Renderer& renderer, glm::u8vec4 colour);
 // Pixel (x, y from the bottom row) of a frame read with ReadLastFrame.
 glm::ivec4 PixelAt(const std::vector<uint8_t>& frame, int width, int x, int y);
 
+// Writes a frame read with ReadLastFrame as a PNG (top row first).
+bool SavePng(const std::string& path, const std::vector<uint8_t>& frame, int width, int height);
+
 }  // namespace gputest
