@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
+#include <set>
 
 #include "core/DebugConsole.h"
 #include "core/GameSettings.h"
@@ -300,6 +302,29 @@ TEST_F(RendererTest, PointLightShowsOnlyWhereItReaches) {
     }
   EXPECT_GT(lit, 20);
   EXPECT_GT(dark, 1000);
+}
+
+TEST_F(RendererTest, TiledLightingEqualsEveryLightInEveryPixel) {
+  // Many small lights around the cube and a wall behind it: tile lists that
+  // miss a light, or tiles that disagree between passes, change pixels.
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int i = 0; i < 300; ++i)
+    AddLight({-400 + 800 * unit(rng), -250 + 500 * unit(rng), -120 + 320 * unit(rng)}, 20 + 60 * unit(rng),
+             {unit(rng), unit(rng), unit(rng), 1});
+  RenderRecord wall;
+  wall.meshRange = quad_;
+  wall.texture = cubeTexture_;
+  wall.world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 150)) * glm::scale(glm::mat4(1.0f), glm::vec3(900, 600, 1));
+  auto plain = gputest::LoadSet(*renderer_, "Default.vert", "DefaultPlain.frag", 1);
+  wall.shaderSet = lit_.get();
+  const auto tiled = Frame({&cubeRecord_, &wall});
+  cubeRecord_.shaderSet = wall.shaderSet = plain.get();
+  const auto reference = Frame({&cubeRecord_, &wall});
+  ASSERT_EQ(tiled.size(), reference.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < tiled.size(); ++i) differing += std::abs(int(tiled[i]) - int(reference[i])) > 1;
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(RendererTest, ScreenQuadLiesOverTheWorld) {
