@@ -1,10 +1,10 @@
 #include "graphics/GpuAssets.h"
 
 #include <algorithm>
-#include <cfloat>
 
 #include "platform/Paths.h"
 #include "platform/gl/GlCheck.h"
+#include "platform/gl/GlSampler.h"
 #include "platform/gl/GlShader.h"
 
 namespace {
@@ -108,18 +108,9 @@ void GpuAssets::ReleaseShaderSet(ShaderSet& set) {
 }
 
 Sampler* GpuAssets::SharedSampler() {
-  if (!sharedSampler_.name) {
-    GLuint s = 0;
-    glCreateSamplers(1, &s);
-    sharedSampler_.name = s;
-    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
-    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-      glSamplerParameteri(s, wrap, GL_MIRRORED_REPEAT);
-    glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, 0.0f);
-    glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, FLT_MAX);
-    platform::gl::Label(GL_SAMPLER, s, "Shared Sampler");
-  }
+  if (!sharedSampler_.name)
+    sharedSampler_.name =
+        platform::gl::CreateSampler(GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST, GL_MIRRORED_REPEAT, "Shared Sampler");
   return &sharedSampler_;
 }
 

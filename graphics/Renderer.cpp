@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cstring>
 
 #include "core/DebugConsole.h"
@@ -11,6 +10,7 @@
 #include "graphics/GpuBindings.h"
 #include "graphics/ScreenSize.h"
 #include "platform/gl/GlCheck.h"
+#include "platform/gl/GlSampler.h"
 #include "platform/gl/GlShader.h"
 #include "platform/math/Math.h"
 
@@ -70,19 +70,11 @@ bool Renderer::Initialize(std::unique_ptr<DisplayBackend> display) {
   glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   clearColour = {0.0f, 1.0f, 0.4f, 1.0f};
 
-  GLuint sampler = 0;
-  glCreateSamplers(1, &sampler);
-  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-    glSamplerParameteri(sampler, wrap, GL_REPEAT);
-  glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, 0.0f);
-  glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, FLT_MAX);
+  // "Default Sampler": trilinear, anisotropic 16 where the driver offers it.
+  defaultSampler_.name = platform::gl::CreateSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, "Default Sampler");
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
-    glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, 16.0f);
-  platform::gl::Label(GL_SAMPLER, sampler, "Default Sampler");
-  defaultSampler_.name = sampler;
+    glSamplerParameterf(defaultSampler_.name, GL_TEXTURE_MAX_ANISOTROPY_EXT, 16.0f);
 
   delete camera_;
   camera_ = new Camera();
