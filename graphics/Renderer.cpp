@@ -220,13 +220,7 @@ void Renderer::SetLightCullingShaders(const ShaderSet* computeSet, GLuint comput
 GLuint Renderer::ProgramOf(ShaderSet& set) {
   if (set.program || set.linkFailed) return set.program;
   std::string log;
-  if (set.vertexShader) set.program = platform::gl::LinkProgram({set.vertexShader, set.geometryShader, set.pixelShader},
-                                                                 "Shader Set", &log);
-  else log = "no vertex stage";
-  if (!set.program) {
-    set.linkFailed = true;
-    Log("!!! Shader set could not be linked: " + log);
-  }
+  if (!gpu_.LinkShaderSet(set, &log)) Log("!!! Shader set could not be linked: " + log);
   return set.program;
 }
 

@@ -454,8 +454,6 @@ void main() {
   renderer_->RenderFrame();  // the lists were emptied: only the sky
   EXPECT_EQ(renderer_->LastFrameDraws().size(), 1u);
   glDeleteShader(particles.geometryShader);
-  if (particles.program) glDeleteProgram(particles.program);
-  for (ShaderSet* s : {&layer0, &layer5, &lit2}) s->program = 0;  // owned by lit_
 }
 
 TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
