@@ -156,7 +156,7 @@ void Renderer::Resize() {
   const uint32_t empty = 0;
   glClearNamedBufferData(tileBuffer_, GL_R32UI, GL_RED_INTEGER, GL_UNSIGNED_INT, &empty);
   platform::gl::Label(GL_BUFFER, tileBuffer_, "Tile Light Indices");
-  platform::gl::CheckError(1116);
+  platform::gl::CheckError(__LINE__);
 
   camera_->projection = CameraProjection(camera_->fieldOfView, ScreenWidth / ScreenHeight);
   glViewport(0, 0, drawableW, drawableH);
@@ -243,6 +243,7 @@ void Renderer::AddToRenderList(RenderRecord* record) {
 bool Renderer::AddPointLight(PointLight* light) {
   Log("point light created", "LIGHT");
   if (!light || lights_.size() >= kMaxPointLights) return false;
+  colourStaging_[lights_.size()] = PointLightColour(*light);  // taken once, here
   lights_.push_back(light);
   coloursDirty_ = true;
   lightInfo_.z = static_cast<int>(lights_.size());
@@ -254,6 +255,8 @@ bool Renderer::RemovePointLight(PointLight* light) {
   Log("point light removed", "LIGHT");
   auto it = std::find(lights_.begin(), lights_.end(), light);
   if (it == lights_.end()) return false;
+  const size_t index = static_cast<size_t>(it - lights_.begin());
+  std::copy(colourStaging_.get() + index + 1, colourStaging_.get() + lights_.size(), colourStaging_.get() + index);
   lights_.erase(it);
   coloursDirty_ = true;
   lightInfo_.z = static_cast<int>(lights_.size());
@@ -272,7 +275,6 @@ void Renderer::UploadLights() {
     glNamedBufferSubData(lightPositions_, 0, static_cast<GLsizeiptr>(count * sizeof(glm::vec4)), positionStaging_.get());
     platform::gl::CheckError(1091);
     if (coloursDirty_) {
-      for (size_t i = 0; i < count; ++i) colourStaging_[i] = PointLightColour(*lights_[i]);
       glNamedBufferData(lightColours_, kLightBufferBytes, nullptr, GL_STREAM_DRAW);
       glNamedBufferSubData(lightColours_, 0, static_cast<GLsizeiptr>(count * sizeof(glm::vec4)), colourStaging_.get());
       platform::gl::CheckError(1116);

@@ -28,8 +28,8 @@
 class PointLight;
 
 // What the renderer reads from a registered light: world position and current
-// range (read every frame), colour (read when the light changes the
-// registry). Defined next to PointLight.
+// range (every frame) and colour (once, at registration). Defined next to
+// PointLight.
 glm::vec4 PointLightPositionRange(const PointLight& light);
 glm::vec4 PointLightColour(const PointLight& light);
 
@@ -72,7 +72,7 @@ public:
   // when unknown). The buffers are refreshed once at the next frame.
   bool AddPointLight(PointLight* light);
   bool RemovePointLight(PointLight* light);
-  // Positions and ranges of every light, colours when the registry changed.
+  // Positions and ranges of every light; the colours when the registry changed.
   void UploadLights();
   size_t PointLightCount() const { return lights_.size(); }
 
@@ -130,7 +130,7 @@ private:
 
   std::vector<PointLight*> lights_;
   std::unique_ptr<glm::vec4[]> positionStaging_;
-  std::unique_ptr<glm::vec4[]> colourStaging_;
+  std::unique_ptr<glm::vec4[]> colourStaging_;  // registration colours, registry order
   bool coloursDirty_ = false;
 
   const ShaderSet* computeSet_ = nullptr;

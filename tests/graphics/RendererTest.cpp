@@ -473,12 +473,13 @@ TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
   EXPECT_FALSE(renderer_->RemovePointLight(&many[0]));
 
   // A moved light is read again each frame; its colour stays the one it had
-  // when the registry last changed.
+  // at registration, also when the registry changes later.
   PointLight* light = AddLight({1, 2, 3}, 40, {0.5f, 0.25f, 1, 1});
   renderer_->RenderFrame();
   light->worldPosition = {7, 8, 9};
   light->range = 55;
   light->colour = {1, 0, 0, 1};
+  PointLight* other = AddLight({0, 0, 0}, 1, {0, 1, 0, 1});
   renderer_->RenderFrame();
   GLint positions = 0, colours = 0;
   glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 0, &positions);
@@ -488,8 +489,15 @@ TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
   glGetNamedBufferSubData(GLuint(colours), 0, 16, &c);
   EXPECT_EQ(p, glm::vec4(7, 8, 9, 55));
   EXPECT_EQ(c, glm::vec4(0.5f, 0.25f, 1, 1));
-  // The last light gone: count 0, the old buffers stay bound.
+  // Removing the first keeps the order of the rest, colours included.
   EXPECT_TRUE(renderer_->RemovePointLight(light));
+  renderer_->RenderFrame();
+  glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 1, &colours);
+  glGetNamedBufferSubData(GLuint(colours), 0, 16, &c);
+  EXPECT_EQ(c, glm::vec4(0, 1, 0, 1));
+  // The last light gone: count 0, the old buffers stay bound.
+  glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 0, &positions);
+  EXPECT_TRUE(renderer_->RemovePointLight(other));
   renderer_->RenderFrame();
   GLint stillBound = 0;
   glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 0, &stillBound);
