@@ -18,7 +18,45 @@ extern char** environ;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-GameProcess::GameProcess(std::map<std::string, std::string> extraEnv) {
+PrivateDisplay::PrivateDisplay() {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::string fd = std::to_string(fds[1]);
+  std::string exe = "/usr/bin/Xvfb";
+  std::vector<std::string> args = {exe, "-displayfd", fd, "-screen", "0", "1600x900x24", "-nolisten", "tcp"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const bool started = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (!started) {
+    pid_ = -1;
+    ::close(fds[0]);
+    return;
+  }
+  // The server writes its display number once it accepts connections.
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  char c = 0;
+  while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(fds[0]);
+  if (!number.empty()) name_ = ":" + number;
+}
+
+PrivateDisplay::~PrivateDisplay() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+}
+
+GameProcess::GameProcess(const std::string& display, std::map<std::string, std::string> extraEnv) {
   std::string pattern = (fs::temp_directory_path() / "kestrova-game-XXXXXX").string();
   home_ = ::mkdtemp(pattern.data());
 
@@ -32,6 +70,7 @@ GameProcess::GameProcess(std::map<std::string, std::string> extraEnv) {
   env["XDG_DATA_HOME"] = (home_ / "data").string();
   env.erase("XDG_CONFIG_HOME");
   env.erase("XDG_DESKTOP_DIR");
+  env["DISPLAY"] = display;
   env["SDL_VIDEODRIVER"] = "x11";
   env["KESTROVA_TRACE_INPUT"] = "1";
   env.erase("KESTROVA_CONTENT");  // the game finds its content beside itself
@@ -133,7 +172,7 @@ int GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
 
 void GameProcess::Signal(int sig) { ::kill(pid_, sig); }
 
-XConnection::XConnection() { display_ = XOpenDisplay(nullptr); }
+XConnection::XConnection(const std::string& display) { display_ = XOpenDisplay(display.c_str()); }
 
 XConnection::~XConnection() {
   if (display_) XCloseDisplay(display_);
@@ -192,4 +231,6 @@ bool XConnection::RequestClose(unsigned long window) {
   return ok;
 }
 
-bool Xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
+bool Xdotool(const std::string& display, const std::string& args) {
+  return std::system(("DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}

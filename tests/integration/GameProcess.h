@@ -12,10 +12,25 @@
 
 struct _XDisplay;
 
+// An X server of the test's own, so that no other window takes the keyboard
+// focus or the pointer from the game.
+class PrivateDisplay {
+public:
+  PrivateDisplay();
+  ~PrivateDisplay();
+  bool Ok() const { return !name_.empty(); }
+  const std::string& Name() const { return name_; }  // ":N"
+
+private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
 class GameProcess {
 public:
-  // Starts the game with a private home (settings, saves, desktop) and input tracing.
-  explicit GameProcess(std::map<std::string, std::string> extraEnv = {});
+  // Starts the game on the display with a private home (settings, saves,
+  // desktop) and input tracing.
+  explicit GameProcess(const std::string& display, std::map<std::string, std::string> extraEnv = {});
   ~GameProcess();
 
   // Waits until a printed line contains text; true when seen in time.
@@ -40,10 +55,9 @@ private:
   bool exited_ = false;
 };
 
-// The display of the test (DISPLAY), or null.
 class XConnection {
 public:
-  XConnection();
+  explicit XConnection(const std::string& display);
   ~XConnection();
   bool Ok() const { return display_ != nullptr; }
   // The top-level window with this title, waiting for it to appear; 0 if none.
@@ -56,5 +70,5 @@ private:
   _XDisplay* display_ = nullptr;
 };
 
-// Runs xdotool with the arguments; true on success.
-bool Xdotool(const std::string& args);
+// Runs xdotool on the display with the arguments; true on success.
+bool Xdotool(const std::string& display, const std::string& args);

@@ -18,17 +18,15 @@ namespace {
 
 class GameRun : public ::testing::Test {
 protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY") || !x.Ok()) {
-      if (std::getenv("CI")) FAIL() << "CI runs these tests under Xvfb: no X display";
-      GTEST_SKIP() << "needs an X display";
-    }
-  }
-  XConnection x;
+  void SetUp() override { ASSERT_TRUE(display.Ok() && x.Ok()) << "Xvfb could not be started"; }
+  bool Xdo(const std::string& args) { return Xdotool(display.Name(), args); }
+
+  PrivateDisplay display;
+  XConnection x{display.Name()};
 };
 
 TEST_F(GameRun, WindowOpensAndClosingItEndsTheGameCleanly) {
-  GameProcess game;
+  GameProcess game(display.Name());
   const unsigned long window = x.FindWindow("Kestrova", 20s);
   ASSERT_NE(window, 0u) << game.Output();
   int w = 0, h = 0;
@@ -44,24 +42,24 @@ TEST_F(GameRun, WindowOpensAndClosingItEndsTheGameCleanly) {
 }
 
 TEST_F(GameRun, RealKeyAndMouseInputArriveAsGameEvents) {
-  GameProcess game;
+  GameProcess game(display.Name());
   const unsigned long window = x.FindWindow("Kestrova", 20s);
   ASSERT_NE(window, 0u);
   const std::string id = std::to_string(window);
-  ASSERT_TRUE(Xdotool("mousemove --window " + id + " 200 150"));
+  ASSERT_TRUE(Xdo("mousemove --window " + id + " 200 150"));
   EXPECT_TRUE(game.WaitForOutput("input: MouseMove 200 150", 5s)) << game.Output();
-  ASSERT_TRUE(Xdotool("key --window " + id + " Escape"));
+  ASSERT_TRUE(Xdo("key --window " + id + " Escape"));
   EXPECT_TRUE(game.WaitForOutput("input: KeyDown 27", 5s)) << game.Output();
   EXPECT_TRUE(game.WaitForOutput("input: KeyUp 27", 5s));
-  ASSERT_TRUE(Xdotool("key --window " + id + " KP_4"));
+  ASSERT_TRUE(Xdo("key --window " + id + " KP_4"));
   EXPECT_TRUE(game.WaitForOutput("input: KeyUp 100", 5s)) << game.Output();
-  ASSERT_TRUE(Xdotool("mousemove --window " + id + " 300 300 click 1"));
+  ASSERT_TRUE(Xdo("mousemove --window " + id + " 300 300 click 1"));
   EXPECT_TRUE(game.WaitForOutput("input: KeyUp 1 ", 5s)) << game.Output();
   game.Signal(SIGTERM);
 }
 
 TEST_F(GameRun, CrashLeavesADumpOnTheDesktopAndEndsByTheSignal) {
-  GameProcess game;
+  GameProcess game(display.Name());
   ASSERT_NE(x.FindWindow("Kestrova", 20s), 0u);
   game.Signal(SIGSEGV);
   const int status = game.WaitForExit(10s);
@@ -77,21 +75,21 @@ TEST_F(GameRun, CrashLeavesADumpOnTheDesktopAndEndsByTheSignal) {
 
 TEST_F(GameRun, TildeHeldAtStartOpensTheConsoleAndPressesToggleIt) {
   const std::string banner = "KESTROVA  -  flight and combat engine";
-  Xdotool("mousemove 300 300");
-  ASSERT_TRUE(Xdotool("keydown grave"));
-  GameProcess game;
+  Xdo("mousemove 300 300");
+  ASSERT_TRUE(Xdo("keydown grave"));
+  GameProcess game(display.Name());
   const unsigned long window = x.FindWindow("Kestrova", 20s);
   const bool opened = game.WaitForOutput(banner, 10s);
-  Xdotool("keyup grave");
+  Xdo("keyup grave");
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(opened) << game.Output();
   EXPECT_TRUE(game.WaitForOutput("input: KeyUp 192", 5s));
   EXPECT_EQ(game.CountOutput(banner), 1);  // still open: not drawn again
   const std::string id = std::to_string(window);
-  Xdotool("key --window " + id + " grave");  // closes
+  Xdo("key --window " + id + " grave");  // closes
   ASSERT_TRUE(game.WaitForOutput("input: KeyDown 192 state 2 count 1\ninput: KeyUp 192", 5s));
   EXPECT_EQ(game.CountOutput(banner), 1);
-  Xdotool("key --window " + id + " grave");  // opens again
+  Xdo("key --window " + id + " grave");  // opens again
   EXPECT_TRUE(game.WaitForCount(banner, 2, 5s)) << game.Output();
   game.Signal(SIGTERM);
 }
