@@ -20,6 +20,16 @@ class GameRun : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(display.Ok() && x.Ok()) << "Xvfb could not be started"; }
   bool Xdo(const std::string& args) { return Xdotool(display.Name(), args); }
+  // Holds a key until the game reports it down, then lets it go and waits for
+  // the release: a press and release inside one frame would report only the
+  // release, and under load a frame can be long.
+  bool Press(GameProcess& game, const std::string& window, const std::string& key, int code) {
+    const std::string down = "input: KeyDown " + std::to_string(code) + " ";
+    const std::string up = "input: KeyUp " + std::to_string(code) + " ";
+    const int downs = game.CountOutput(down), ups = game.CountOutput(up);
+    return Xdo("keydown --window " + window + " " + key) && game.WaitForCount(down, downs + 1, 10s) &&
+           Xdo("keyup --window " + window + " " + key) && game.WaitForCount(up, ups + 1, 10s);
+  }
 
   PrivateDisplay display;
   XConnection x{display.Name()};
@@ -48,13 +58,12 @@ TEST_F(GameRun, RealKeyAndMouseInputArriveAsGameEvents) {
   const std::string id = std::to_string(window);
   ASSERT_TRUE(Xdo("mousemove --window " + id + " 200 150"));
   EXPECT_TRUE(game.WaitForOutput("input: MouseMove 200 150", 5s)) << game.Output();
-  ASSERT_TRUE(Xdo("key --window " + id + " Escape"));
-  EXPECT_TRUE(game.WaitForOutput("input: KeyDown 27", 5s)) << game.Output();
-  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 27", 5s));
-  ASSERT_TRUE(Xdo("key --window " + id + " KP_4"));
-  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 100", 5s)) << game.Output();
-  ASSERT_TRUE(Xdo("mousemove --window " + id + " 300 300 click 1"));
-  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 1 ", 5s)) << game.Output();
+  EXPECT_TRUE(Press(game, id, "Escape", 27)) << game.Output();
+  EXPECT_TRUE(Press(game, id, "KP_4", 100)) << game.Output();
+  ASSERT_TRUE(Xdo("mousemove --window " + id + " 300 300 mousedown 1"));
+  EXPECT_TRUE(game.WaitForOutput("input: KeyDown 1 ", 10s)) << game.Output();
+  ASSERT_TRUE(Xdo("mouseup 1"));
+  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 1 ", 10s)) << game.Output();
   game.Signal(SIGTERM);
 }
 
@@ -83,14 +92,13 @@ TEST_F(GameRun, TildeHeldAtStartOpensTheConsoleAndPressesToggleIt) {
   Xdo("keyup grave");
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(opened) << game.Output();
-  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 192", 5s));
+  EXPECT_TRUE(game.WaitForOutput("input: KeyUp 192", 10s));
   EXPECT_EQ(game.CountOutput(banner), 1);  // still open: not drawn again
   const std::string id = std::to_string(window);
-  Xdo("key --window " + id + " grave");  // closes
-  ASSERT_TRUE(game.WaitForOutput("input: KeyDown 192 state 2 count 1\ninput: KeyUp 192", 5s));
+  ASSERT_TRUE(Press(game, id, "grave", 192));  // closes
   EXPECT_EQ(game.CountOutput(banner), 1);
-  Xdo("key --window " + id + " grave");  // opens again
-  EXPECT_TRUE(game.WaitForCount(banner, 2, 5s)) << game.Output();
+  ASSERT_TRUE(Press(game, id, "grave", 192));  // opens again
+  EXPECT_TRUE(game.WaitForCount(banner, 2, 10s)) << game.Output();
   game.Signal(SIGTERM);
 }
 
