@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -159,7 +160,12 @@ private:
       desc.cruisers.push_back({pos, dir});
       base = pos;
     } else if (tag == "Fighter" || tag == "Scout" || tag == "Heavy" || tag == "AllyFighter") {
-      base += pos;
+      const glm::vec3 sum = base + pos;
+      if (!std::isfinite(sum.x) || !std::isfinite(sum.y) || !std::isfinite(sum.z)) {
+        Warn(tag + " lies beyond any usable position");
+        return;
+      }
+      base = sum;
       desc.fleetEntries.push_back({tag, cruiser, base});
     }
     for (const XMLElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
