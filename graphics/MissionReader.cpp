@@ -58,24 +58,27 @@ private:
     const auto text = readers::TextAttribute(display, "ToDisplay");
     const XMLElement* count = display ? display->NextSiblingElement() : nullptr;
     const XMLElement* cursor = display;
+    const bool created = IsKind(name);
     std::optional<std::vector<std::string>> events;
     if (count) {
       if (const auto value = readers::IntAttribute(count, "Value")) eventCount_ = std::max(0, *value);
-      events.emplace();
+      // An element of no kind (a branch container) hands on voice events only
+      // from a real count element, not from the step elements it holds.
+      if (created || count->Attribute("Value")) events.emplace();
       cursor = count;
       for (int i = 0; i < eventCount_; ++i) {
         const XMLElement* event = cursor->NextSiblingElement();
         if (!event) {
-          Warn(name + " has fewer voice events than its Value");
+          if (created) Warn(name + " has fewer voice events than its Value");
           break;
         }
         cursor = event;
-        if (const auto key = readers::TextAttribute(event, "EventName")) events->push_back(*key);
+        const auto key = readers::TextAttribute(event, "EventName");
+        if (key && events) events->push_back(*key);
       }
     }
 
     int step = prevStep_;
-    const bool created = IsKind(name);
     if (created) {
       step = static_cast<int>(layout_.steps.size());
       layout_.steps.emplace_back();

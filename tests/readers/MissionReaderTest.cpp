@@ -75,6 +75,8 @@ TEST(MissionReader, EveryStepKindOfTheFixture) {
   EXPECT_TRUE(steps[3].soundEvents.empty()) << "a count element without Value repeats the last count, 0";
   EXPECT_EQ(steps[5].soundEvents, std::vector<std::string>{"WaveIncoming"});
   EXPECT_EQ(steps[8].soundEvents, std::vector<std::string>{"MisspeltLine"});
+  EXPECT_EQ(steps[11].soundEvents, std::vector<std::string>{"AltOneDone"})
+      << "the second container hands on no voice events read from its steps";
 
   // Per-kind values.
   ASSERT_EQ(steps[0].tutorialSteps.size(), 3u);
