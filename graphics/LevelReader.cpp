@@ -1,7 +1,6 @@
 // The level file: a flat list of named placements, each published as the
 // creation event its name selects.
 
-#include <cstring>
 #include <string>
 
 #include "core/DebugConsole.h"
