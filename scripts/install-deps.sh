@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   glslang-tools fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -28,5 +28,24 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# A bounded libFuzzer run of each content reader, seeded from the shipped files.
+run_fuzz() {
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
+  local work
+  work=$(mktemp -d)
+  mkdir -p "$work/level" "$work/loadout" "$work/mission"
+  cp assets/LevelXML.xml assets/CollectionMissionLayout.xml "$work/level/"
+  cp assets/LoadOuts/*.xml "$work/loadout/"
+  cp tests/readers/fixtures/Missions/*.xml "$work/mission/"
+  if compgen -G "assets/Missions/*.xml" >/dev/null; then cp assets/Missions/*.xml "$work/mission/"; fi
+  for target in level loadout mission; do
+    build/fuzz/tests/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-5}" -timeout=10 -print_final_stats=1 \
+      "$work/$target" 2>&1 | tail -n 40
+  done
+  rm -rf "$work"
+}
+
 run_tests release
 run_tests asan
+run_fuzz

@@ -172,7 +172,16 @@ int GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
 
 void GameProcess::Signal(int sig) { ::kill(pid_, sig); }
 
-XConnection::XConnection(const std::string& display) { display_ = XOpenDisplay(display.c_str()); }
+namespace {
+// Windows come and go while the tree is walked: a request on one that just
+// went away is no reason to end the test process (Xlib's default).
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+XConnection::XConnection(const std::string& display) {
+  XSetErrorHandler(&IgnoreXError);
+  display_ = XOpenDisplay(display.c_str());
+}
 
 XConnection::~XConnection() {
   if (display_) XCloseDisplay(display_);

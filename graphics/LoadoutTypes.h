@@ -1,0 +1,58 @@
+#pragma once
+// Requests a loadout file turns into, and the ship values its "Stats" write.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+class Ship;
+
+// One weapon or turret to build: payload of "CreateWeapon", "CreateRailGun",
+// "CreateSwarmLauncher" and "CreateTurret". Fields without a listed default
+// start at zero.
+struct WeaponDesc {
+  int32_t objectType = 20;      // ObjectTypeId of the weapon class
+  float fireInterval = 0.0f;    // seconds between shots
+  float damage = 0.0f;
+  int32_t projectileType = 10;  // ObjectTypeId of the shot
+  Ship* owner = nullptr;
+  glm::vec3 mountOffset{0.0f};  // in the owner's frame
+  glm::vec3 rotation{0.0f};     // radians: x pitch, y yaw, z roll
+  float range = -1.0f;          // turret range (<= 0: builder's default) or lock range
+  float projectileLife = 0.0f;  // 0: the fire handler's default
+  int32_t team = 0;
+  float hitPoints = 1.0f;       // a turret's health
+  std::string shape = "Cylinder";  // a turret's mesh key
+};
+
+// Payload of "CreateMissileDefense".
+struct MissileDefenseRequest {
+  Ship* owner = nullptr;
+  int32_t defenseType = 16;  // 16 flares, 17 pulse
+};
+
+// The ship values a loadout reads and writes. The ship side (beside Ship)
+// copies them out of and back into the ship.
+struct LoadoutShipValues {
+  float health = 0.0f;
+  float maxHealth = 0.0f;
+  float maxShield = 0.0f;
+  float shield = 0.0f;
+  float shieldRegenDelay = 0.0f;
+  float rollSpeed = 0.0f;
+  float turnRate = 0.0f;
+  // Personality; only written when isAIShip.
+  float caffeine = 0.0f;
+  float aggression = 0.0f;
+  float stormtrooper = 0.0f;
+  float grouping = 0.0f;
+  bool isAIShip = false;  // IsType(AIShip)
+  int32_t team = 1;       // given to the loadout's turrets
+};
+LoadoutShipValues ReadLoadoutValues(const Ship& ship);
+void WriteLoadoutValues(Ship& ship, const LoadoutShipValues& values);
+
+// Pivot position by name (the asset manager's GetPivot).
+using PivotLookup = std::function<glm::vec3(const std::string&)>;
