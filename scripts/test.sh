@@ -47,5 +47,5 @@ run_fuzz() {
 }
 
 run_tests release
-run_tests asan
 run_fuzz
+run_tests asan  # last, so the run ends on the test summary
