@@ -87,20 +87,20 @@ bool CloseRequested() { return g_closeRequested; }
 void ResetCloseRequest() { g_closeRequested = false; }
 
 void TranslateEvent(const SDL_Event& e, const MessageHandler& handler, bool& mouseMoved) {
+  // The close box and a quit request both end in one WM_DESTROY per run.
+  const auto close = [&handler] {
+    if (g_closeRequested) return;
+    g_closeRequested = true;
+    handler(WM_DESTROY, 0, 0);
+  };
   switch (e.type) {
     case SDL_QUIT:
-      if (!g_closeRequested) {
-        g_closeRequested = true;
-        handler(WM_DESTROY, 0, 0);
-      }
+      close();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          if (!g_closeRequested) {
-            g_closeRequested = true;
-            handler(WM_DESTROY, 0, 0);
-          }
+          close();
           break;
         case SDL_WINDOWEVENT_LEAVE:
           handler(WM_NCMOUSELEAVE, 0, 0);
