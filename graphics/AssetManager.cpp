@@ -109,23 +109,19 @@ void AssetManager::LoadFbxMesh(const std::string& path, const std::string& key, 
 void AssetManager::LoadShader(const std::string& path, const std::string& key, const std::string& type, int layer) {
   std::unique_ptr<ShaderSet>& set = shaderSets_[key];
   if (!set) set = std::make_unique<ShaderSet>();
-  std::vector<uint8_t> bytes;
-  if (!LoadBinaryFile(Resolve(path), bytes)) {
+  if (Resolve(path).empty()) {
     Log("!!! Shader could not be loaded: " + path);
   } else if (gpu_) {
-    const std::string source(bytes.begin(), bytes.end());
     std::string infoLog;
     auto make = [&](ShaderStage stage) {
-      const GpuHandle shader = gpu_->CreateShader(stage, source, infoLog);
+      const GpuHandle shader = gpu_->CreateShader(stage, path, infoLog);
       if (!shader) Log("!!! Shader could not be loaded: " + path + " " + infoLog);
       return shader;
     };
     // A later element of the same stage replaces (and frees) the earlier one.
     if (type == "Vertex") {
       if (set->vertexShader) gpu_->ReleaseShader(set->vertexShader);
-      if (set->inputLayout) gpu_->ReleaseInputLayout(set->inputLayout);
       set->vertexShader = make(ShaderStage::Vertex);
-      set->inputLayout = set->vertexShader ? gpu_->CreateInputLayout(set->vertexShader) : 0;
     } else if (type == "Pixel") {
       if (set->pixelShader) gpu_->ReleaseShader(set->pixelShader);
       set->pixelShader = make(ShaderStage::Pixel);
@@ -183,7 +179,7 @@ void AssetManager::LoadBounds(const std::string& path, const std::string& key) {
       const tinyxml2::XMLElement* position = obb->FirstChildElement();
       const tinyxml2::XMLElement* scale = position ? position->NextSiblingElement() : nullptr;
       const tinyxml2::XMLElement* orientation = scale ? scale->NextSiblingElement() : nullptr;
-      BoundsBox box;
+      BoundsBox box{};
       box.center = {FloatAttr(position, "X"), FloatAttr(position, "Y"), FloatAttr(position, "Z")};
       box.extents = glm::abs(glm::vec3(FloatAttr(scale, "X"), FloatAttr(scale, "Y"), FloatAttr(scale, "Z"))) * 0.5f;
       box.orientation = glm::quat(FloatAttr(orientation, "W"), FloatAttr(orientation, "X"), FloatAttr(orientation, "Y"),
@@ -228,7 +224,7 @@ void AssetManager::AddMesh(const std::string& key, const MeshData& mesh) {
 
 void AssetManager::AddUnitVertMesh() {
   MeshData unit;
-  unit.vertices.push_back({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 5.0f}});
+  unit.vertices.push_back(Vertex{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 5.0f}});
   unit.indices.push_back(0);
   AddMesh("unitVert", unit);
 }
@@ -341,11 +337,7 @@ void AssetManager::ReleaseAll() {
     for (auto& [key, texture] : textures_)
       if (texture) gpu_->ReleaseTexture(texture);
     for (auto& [key, set] : shaderSets_) {
-      if (!set) continue;
-      if (set->vertexShader) gpu_->ReleaseShader(set->vertexShader);
-      if (set->pixelShader) gpu_->ReleaseShader(set->pixelShader);
-      if (set->geometryShader) gpu_->ReleaseShader(set->geometryShader);
-      if (set->inputLayout) gpu_->ReleaseInputLayout(set->inputLayout);
+      if (set) gpu_->ReleaseShaderSet(*set);
     }
     if (sampler_) gpu_->ReleaseSampler(sampler_);
     if (computeShader_) gpu_->ReleaseShader(computeShader_);

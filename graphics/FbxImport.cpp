@@ -9,7 +9,15 @@
 namespace {
 
 bool SameVertex(const Vertex& a, const Vertex& b) {
-  return a.position == b.position && a.normal == b.normal && a.uv.x == b.uv.x && a.uv.y == b.uv.y;
+  for (int i = 0; i < 3; ++i)
+    if (a.position[i] != b.position[i] || a.normal[i] != b.normal[i]) return false;
+  return a.texCoord[0] == b.texCoord[0] && a.texCoord[1] == b.texCoord[1];
+}
+
+void Set(float out[3], float x, float y, float z) {
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
 }
 
 bool IsPivotName(const aiString& name) { return std::strstr(name.C_Str(), "PIVOT") != nullptr; }
@@ -29,7 +37,7 @@ void AppendPolygonVertex(MeshData& data, const Vertex& vertex) {
 
 bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out) {
   // Assimp splits an FBX mesh per material; the node's meshes together are the model.
-  Vertex current;
+  Vertex current{};
   for (unsigned m = 0; m < node.mNumMeshes; ++m) {
     const aiMesh* mesh = scene.mMeshes[node.mMeshes[m]];
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
@@ -38,10 +46,10 @@ bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out) {
         const unsigned idx = face.mIndices[k];
         if (idx >= mesh->mNumVertices) continue;
         const aiVector3D& p = mesh->mVertices[idx];
-        current.position = {p.x, p.y, p.z};
-        if (mesh->mNormals) current.normal = {mesh->mNormals[idx].x, mesh->mNormals[idx].y, mesh->mNormals[idx].z};
+        Set(current.position, p.x, p.y, p.z);
+        if (mesh->mNormals) Set(current.normal, mesh->mNormals[idx].x, mesh->mNormals[idx].y, mesh->mNormals[idx].z);
         if (mesh->mTextureCoords[0])
-          current.uv = {mesh->mTextureCoords[0][idx].x, -mesh->mTextureCoords[0][idx].y, 0.0f};
+          Set(current.texCoord, mesh->mTextureCoords[0][idx].x, -mesh->mTextureCoords[0][idx].y, 0.0f);
         AppendPolygonVertex(out, current);
       }
     }

@@ -17,12 +17,12 @@ public:
   virtual TextureHandle CreateTexture(const TextureImage& image) = 0;
   virtual void ReleaseTexture(TextureHandle texture) = 0;
 
-  // source: the shader file's text. On failure returns 0 and fills infoLog.
-  virtual GpuHandle CreateShader(ShaderStage stage, const std::string& source, std::string& infoLog) = 0;
+  // Compiles one stage from a content path ("Assets/Shaders/Default.vert").
+  // On failure returns 0 and fills infoLog.
+  virtual GpuHandle CreateShader(ShaderStage stage, const std::string& contentPath, std::string& infoLog) = 0;
   virtual void ReleaseShader(GpuHandle shader) = 0;
-  // The vertex layout of Vertex (position, normal, uv at 0, 12, 24) for a vertex shader.
-  virtual GpuHandle CreateInputLayout(GpuHandle vertexShader) = 0;
-  virtual void ReleaseInputLayout(GpuHandle layout) = 0;
+  // Frees every stage of the set (and whatever the renderer linked from them).
+  virtual void ReleaseShaderSet(ShaderSet& set) = 0;
 
   // Replaces the shared vertex and index buffers with these contents.
   virtual void UploadGeometry(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) = 0;

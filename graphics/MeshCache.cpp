@@ -47,6 +47,11 @@ struct Reader {
 
 }  // namespace
 
+bool MeshData::operator==(const MeshData& other) const {
+  return indices == other.indices && vertices.size() == other.vertices.size() &&
+         (vertices.empty() || std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
+}
+
 uint64_t FileTimeFromUnix(int64_t seconds, int64_t nanoseconds) {
   return uint64_t(seconds + 11644473600LL) * 10000000ULL + uint64_t(nanoseconds / 100);
 }

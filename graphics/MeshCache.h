@@ -19,7 +19,8 @@
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // relative to the mesh's first vertex
-  bool operator==(const MeshData&) const = default;
+  // Byte for byte, as the cache stores them.
+  bool operator==(const MeshData& other) const;
 };
 
 struct Pivot {
