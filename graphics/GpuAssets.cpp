@@ -9,9 +9,7 @@
 
 namespace {
 
-void Forget(std::vector<GLuint>& names, GLuint name) {
-  names.erase(std::remove(names.begin(), names.end(), name), names.end());
-}
+void Forget(std::vector<GLuint>& names, GLuint name) { names.erase(std::remove(names.begin(), names.end(), name), names.end()); }
 
 }  // namespace
 
@@ -39,15 +37,15 @@ void GpuAssets::SetGeometry(const std::vector<Vertex>& vertices, const std::vect
   glVertexArrayElementBuffer(vertexArray_, indexBuffer_);
 }
 
-GLuint GpuAssets::CreateTexture(int width, int height, const void* rgba8, const std::string& label) {
-  if (width <= 0 || height <= 0 || !rgba8) return 0;
+Texture* GpuAssets::CreateTexture(int width, int height, const void* rgba8, const std::string& label) {
+  if (width <= 0 || height <= 0 || !rgba8) return nullptr;
   const Level level{width, height, rgba8, static_cast<size_t>(width) * static_cast<size_t>(height) * 4};
   return CreateTextureLevels(GL_RGBA8, false, GL_RGBA, GL_UNSIGNED_BYTE, {level}, label);
 }
 
-GLuint GpuAssets::CreateTextureLevels(GLenum internalFormat, bool compressed, GLenum format, GLenum type,
-                                      const std::vector<Level>& levels, const std::string& label) {
-  if (levels.empty() || levels[0].width <= 0 || levels[0].height <= 0) return 0;
+Texture* GpuAssets::CreateTextureLevels(GLenum internalFormat, bool compressed, GLenum format, GLenum type,
+                                        const std::vector<Level>& levels, const std::string& label) {
+  if (levels.empty() || levels[0].width <= 0 || levels[0].height <= 0) return nullptr;
   GLuint texture = 0;
   glCreateTextures(GL_TEXTURE_2D, 1, &texture);
   glTextureStorage2D(texture, static_cast<GLsizei>(levels.size()), internalFormat, levels[0].width, levels[0].height);
@@ -63,17 +61,18 @@ GLuint GpuAssets::CreateTextureLevels(GLenum internalFormat, bool compressed, GL
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (!platform::gl::CheckError(__LINE__)) {
     glDeleteTextures(1, &texture);
-    return 0;
+    return nullptr;
   }
   platform::gl::Label(GL_TEXTURE, texture, label);
-  textures_.push_back(texture);
-  return texture;
+  textures_.push_back(std::make_unique<Texture>(Texture{texture, levels[0].width, levels[0].height}));
+  return textures_.back().get();
 }
 
-void GpuAssets::DeleteTexture(GLuint texture) {
-  if (!texture) return;
-  Forget(textures_, texture);
-  glDeleteTextures(1, &texture);
+void GpuAssets::DeleteTexture(Texture* texture) {
+  auto it = std::find_if(textures_.begin(), textures_.end(), [&](const auto& t) { return t.get() == texture; });
+  if (it == textures_.end()) return;
+  glDeleteTextures(1, &(*it)->name);
+  textures_.erase(it);
 }
 
 GLuint GpuAssets::LoadShaderStage(const std::string& contentPath, const std::string& type, std::string* log) {
@@ -108,27 +107,29 @@ void GpuAssets::ReleaseShaderSet(ShaderSet& set) {
   set = ShaderSet{};
 }
 
-GLuint GpuAssets::SharedSampler() {
-  if (!sharedSampler_) {
-    glCreateSamplers(1, &sharedSampler_);
-    glSamplerParameteri(sharedSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
-    glSamplerParameteri(sharedSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+Sampler* GpuAssets::SharedSampler() {
+  if (!sharedSampler_.name) {
+    GLuint s = 0;
+    glCreateSamplers(1, &s);
+    sharedSampler_.name = s;
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-      glSamplerParameteri(sharedSampler_, wrap, GL_MIRRORED_REPEAT);
-    glSamplerParameterf(sharedSampler_, GL_TEXTURE_MIN_LOD, 0.0f);
-    glSamplerParameterf(sharedSampler_, GL_TEXTURE_MAX_LOD, FLT_MAX);
-    platform::gl::Label(GL_SAMPLER, sharedSampler_, "Shared Sampler");
+      glSamplerParameteri(s, wrap, GL_MIRRORED_REPEAT);
+    glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, 0.0f);
+    glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, FLT_MAX);
+    platform::gl::Label(GL_SAMPLER, s, "Shared Sampler");
   }
-  return sharedSampler_;
+  return &sharedSampler_;
 }
 
 void GpuAssets::ReleaseAll() {
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-  if (sharedSampler_) glDeleteSamplers(1, &sharedSampler_);
-  vertexBuffer_ = indexBuffer_ = vertexArray_ = sharedSampler_ = 0;
-  for (GLuint t : textures_) glDeleteTextures(1, &t);
+  if (sharedSampler_.name) glDeleteSamplers(1, &sharedSampler_.name);
+  vertexBuffer_ = indexBuffer_ = vertexArray_ = sharedSampler_.name = 0;
+  for (const auto& t : textures_) glDeleteTextures(1, &t->name);
   for (GLuint s : shaders_) glDeleteShader(s);
   textures_.clear();
   shaders_.clear();

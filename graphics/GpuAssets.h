@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ public:
   bool HasGeometry() const { return vertexBuffer_ != 0 && indexBuffer_ != 0; }
 
   // An immutable RGBA8 texture of one level; rows top row first (v = 0 is the
-  // top row). Returns 0 for an empty image.
-  GLuint CreateTexture(int width, int height, const void* rgba8, const std::string& label);
+  // top row). Returns null for an empty image. Owned here until DeleteTexture.
+  Texture* CreateTexture(int width, int height, const void* rgba8, const std::string& label);
   // A texture from precompressed or raw levels, largest first. internalFormat
   // is a sized GL format (GL_RGBA8, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT ...);
   // uncompressed levels are uploaded with the given format/type.
@@ -36,9 +37,9 @@ public:
     const void* data = nullptr;
     size_t size = 0;
   };
-  GLuint CreateTextureLevels(GLenum internalFormat, bool compressed, GLenum format, GLenum type,
+  Texture* CreateTextureLevels(GLenum internalFormat, bool compressed, GLenum format, GLenum type,
                              const std::vector<Level>& levels, const std::string& label);
-  void DeleteTexture(GLuint texture);
+  void DeleteTexture(Texture* texture);
 
   // Compiles one stage from a content path ("Assets/Shaders/Default.vert").
   // type: "Vertex", "Pixel", "Geometry" or "Compute". Returns 0 when the file
@@ -49,14 +50,14 @@ public:
   void ReleaseShaderSet(ShaderSet& set);
 
   // MIN_MAG_POINT_MIP_LINEAR with mirrored repeat, made on first request.
-  GLuint SharedSampler();
+  Sampler* SharedSampler();
 
   // Deletes every object made here (textures and stages handed out included).
   void ReleaseAll();
 
 private:
   GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-  GLuint sharedSampler_ = 0;
-  std::vector<GLuint> textures_;
+  Sampler sharedSampler_;
+  std::vector<std::unique_ptr<Texture>> textures_;
   std::vector<GLuint> shaders_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Records shared by the renderer and the asset manager: the vertex of the
-// shared vertex buffer, a mesh's range in the shared buffers and a shader set.
+// shared vertex buffer, a mesh's range in the shared buffers, a shader set,
+// and the texture and sampler a RenderRecord points to.
 
 #include <epoxy/gl.h>
 
@@ -32,4 +33,16 @@ struct ShaderSet {
   int32_t layer = 0;
   GLuint program = 0;       // linked by the renderer
   bool linkFailed = false;  // logged once, then skipped
+};
+
+// A 2D texture (made and deleted by GpuAssets).
+struct Texture {
+  GLuint name = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A sampler object.
+struct Sampler {
+  GLuint name = 0;
 };

@@ -27,10 +27,15 @@ bool MultisampleTarget::Create(int width, int height, int samples) {
   glCreateFramebuffers(1, &fbo_);
   glNamedFramebufferTexture(fbo_, GL_COLOR_ATTACHMENT0, colour_, 0);
   glNamedFramebufferTexture(fbo_, GL_DEPTH_ATTACHMENT, depth_, 0);
+  glCreateTextures(GL_TEXTURE_2D, 1, &resolveColour_);
+  glTextureStorage2D(resolveColour_, 1, GL_RGBA8, width_, height_);
+  glCreateFramebuffers(1, &resolveFbo_);
+  glNamedFramebufferTexture(resolveFbo_, GL_COLOR_ATTACHMENT0, resolveColour_, 0);
   Label(GL_TEXTURE, colour_, "RTV");
   Label(GL_TEXTURE, depth_, "Depth Buffer");
   Label(GL_FRAMEBUFFER, fbo_, "Back Buffer");
-  return glCheckNamedFramebufferStatus(fbo_, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  return glCheckNamedFramebufferStatus(fbo_, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+         glCheckNamedFramebufferStatus(resolveFbo_, GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void MultisampleTarget::Destroy() {
@@ -43,24 +48,17 @@ void MultisampleTarget::Destroy() {
   width_ = height_ = samples_ = 0;
 }
 
-void MultisampleTarget::ResolveTo(GLuint dst, int dstWidth, int dstHeight) {
+void MultisampleTarget::Resolve() {
   if (!fbo_) return;
-  if (dstWidth == width_ && dstHeight == height_) {
-    glBlitNamedFramebuffer(fbo_, dst, 0, 0, width_, height_, 0, 0, dstWidth, dstHeight, GL_COLOR_BUFFER_BIT,
-                           GL_NEAREST);
-    return;
-  }
-  // A multisample resolve needs equal sizes: resolve first, then scale.
-  if (!resolveFbo_) {
-    glCreateTextures(GL_TEXTURE_2D, 1, &resolveColour_);
-    glTextureStorage2D(resolveColour_, 1, GL_RGBA8, width_, height_);
-    glCreateFramebuffers(1, &resolveFbo_);
-    glNamedFramebufferTexture(resolveFbo_, GL_COLOR_ATTACHMENT0, resolveColour_, 0);
-  }
   glBlitNamedFramebuffer(fbo_, resolveFbo_, 0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                          GL_NEAREST);
+}
+
+void MultisampleTarget::PresentTo(GLuint dst, int dstWidth, int dstHeight) {
+  if (!fbo_) return;
+  const bool same = dstWidth == width_ && dstHeight == height_;
   glBlitNamedFramebuffer(resolveFbo_, dst, 0, 0, width_, height_, 0, 0, dstWidth, dstHeight, GL_COLOR_BUFFER_BIT,
-                         GL_LINEAR);
+                         same ? GL_NEAREST : GL_LINEAR);
 }
 
 }  // namespace platform::gl

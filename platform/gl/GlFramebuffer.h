@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's own multisampled frame: RGBA8 colour and 32-bit float depth,
 // both textures with fixed sample locations, so the light-culling pass can
-// read the depth as a sampler2DMS. Resolved into the window at present.
+// read the depth as a sampler2DMS. Resolved into a single-sample copy (which
+// tests read back) and from there into the window at present.
 
 #include <epoxy/gl.h>
 
@@ -21,11 +22,13 @@ public:
   bool Create(int width, int height, int samples);
   void Destroy();
 
-  // Resolves colour into the framebuffer dst (0 = the window) of the given size.
-  // Equal sizes resolve directly; otherwise through a single-sample copy, scaled.
-  void ResolveTo(GLuint dst, int dstWidth, int dstHeight);
+  // Resolves the samples into the single-sample copy.
+  void Resolve();
+  // Copies the resolved frame into dst (0 = the window), scaled when the sizes differ.
+  void PresentTo(GLuint dst, int dstWidth, int dstHeight);
 
   GLuint Framebuffer() const { return fbo_; }
+  GLuint ResolvedFramebuffer() const { return resolveFbo_; }
   GLuint ColourTexture() const { return colour_; }
   GLuint DepthTexture() const { return depth_; }
   int Width() const { return width_; }
@@ -34,7 +37,7 @@ public:
 
 private:
   GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
-  GLuint resolveFbo_ = 0, resolveColour_ = 0;  // made on first scaled resolve
+  GLuint resolveFbo_ = 0, resolveColour_ = 0;  // single-sample copy
   int width_ = 0, height_ = 0, samples_ = 0;
 };
 
