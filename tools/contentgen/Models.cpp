@@ -1,7 +1,9 @@
 // The game's models, built from primitives in game units (+z forward, +y up),
 // with the pivot points the factories look up and the collision boxes fitted
 // to the same parts.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -88,6 +90,13 @@ struct Builder {
     mesh.Append(moved);
   }
   void Smooth(const Mesh& part, const glm::mat4& m = glm::mat4(1.0f)) { mesh.Append(part, m); }
+  size_t Mark() const { return mesh.vertices.size(); }
+  // The box around the vertices added since a mark (up to another).
+  Obb Since(size_t from, size_t to = SIZE_MAX) const {
+    Aabb a;
+    for (size_t i = from; i < std::min(to, mesh.vertices.size()); ++i) a.Add(mesh.vertices[i].position);
+    return {a.Center(), a.Size(), glm::quat(1, 0, 0, 0)};
+  }
   void Mirrored(Mesh part, const UvRect& region) {
     Flat(part, region);
     Flat(MirrorX(part), region);
@@ -134,8 +143,10 @@ ModelAsset Fighter(std::vector<Obb>& bounds) {
   // Canopy.
   b.Smooth(Sphere(1.0f, 16, 10, kGlass), Pose({0, 17, 28}, kIdentity, {11, 8, 32}));
   // Swept main wings with a little anhedral, and winglets.
+  const size_t wings = b.Mark();
   b.Mirrored(Wing(20, -85, 25, 112, -95, -55, -2, -8, 7, 3), kHull2);
   b.Mirrored(Wing(111, -95, -55, 116, -92, -62, -8, 6, 3, 2), kMetal);
+  const size_t body = b.Mark();
   // Canted tail fins.
   b.Mirrored(Slab({glm::vec3(12, 14, -50), glm::vec3(26, 44, -82), glm::vec3(27, 44, -100), glm::vec3(14, 14, -98),
                    glm::vec3(16, 14, -50), glm::vec3(30, 44, -82), glm::vec3(31, 44, -100), glm::vec3(18, 14, -98)}),
@@ -150,7 +161,7 @@ ModelAsset Fighter(std::vector<Obb>& bounds) {
   // Wing-tip lights.
   for (float x : {-114.0f, 114.0f}) b.Flat(Box({5, 5, 8}), kGlow, Translate({x, -8, -75}));
 
-  bounds = {BoxOf({0, 0, 15}, {60, 40, 240}), BoxOf({0, -4, -40}, {230, 16, 90})};
+  bounds = {b.Since(0, wings), b.Since(body), b.Since(wings, body)};
   return {"Models/PlayerShip.fbx", "PlayerShipMesh", b.mesh,
           {{"PIVOT_PLAYSHIP_THRUSTER", {0, -4, -112}},
            {"PIVOT_PLAYSHIP_BOOST1", {-28, -4, -112}},
@@ -165,12 +176,14 @@ ModelAsset Fighter(std::vector<Obb>& bounds) {
 ModelAsset Scout(std::vector<Obb>& bounds) {
   Builder b(Box3({-70, -45, -100}, {70, 45, 160}));
   // Long needle body with a bulbous sensor head.
+  const size_t body = b.Mark();
   b.Flat(Loft({At(-95, 22, 22, 0, 6), At(-40, 30, 30, 0, 6), At(40, 18, 18, 0, 6), At(120, 8, 8, 0, 6),
                At(158, 1, 1, 0, 6)},
               false, true, true),
          kHull);
   b.Smooth(Sphere(1.0f, 14, 10, kGlass), Pose({0, 10, 10}, kIdentity, {9, 7, 26}));
   // Three fins at 120 degrees, swept forward.
+  const size_t fins = b.Mark();
   for (int i = 0; i < 3; ++i) {
     const glm::quat r = glm::angleAxis(2.0f * kPi * float(i) / 3.0f, glm::vec3(0, 0, 1));
     Mesh fin = Slab({glm::vec3(-2, 12, -70), glm::vec3(-1, 62, -35), glm::vec3(-1, 62, -55), glm::vec3(-2, 12, -95),
@@ -179,7 +192,7 @@ ModelAsset Scout(std::vector<Obb>& bounds) {
     b.Smooth(Cylinder(4, 4, -60, -20, 8, true, kGlow), Pose(r * glm::vec3(0, 64, 0), kIdentity));
   }
   b.Smooth(Cylinder(12, 14, -100, -92, 10, true, kGlow));
-  bounds = {BoxOf({0, 0, 30}, {34, 34, 260}), BoxOf({0, 5, -65}, {120, 110, 60})};
+  bounds = {b.Since(body, fins), b.Since(fins)};
   return {"Models/ScoutShip.fbx", "ScoutShipMesh", b.mesh,
           {{"PIVOT_SCOUTSHIP_THRUSTER", {0, 0, -100}}, {"PIVOT_SCOUT_GUN", {0, -12, 70}}}};
 }
