@@ -21,26 +21,32 @@ struct DdsSpec {
 };
 
 std::vector<uint8_t> Dds(const DdsSpec& s, const std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> out = {'D', 'D', 'S', ' '};
-  uint32_t h[31] = {};
-  h[0] = 124;
-  h[1] = 0x1 | 0x2 | 0x4 | 0x1000 | (s.mips > 1 ? 0x20000 : 0);
-  h[2] = s.height;
-  h[3] = s.width;
-  h[6] = s.mips;
-  h[18] = 32;
-  h[19] = s.dx10 ? 0x4 : s.pfFlags;
-  h[20] = s.dx10 ? 0x30315844 : s.fourCC;  // "DX10"
-  h[21] = s.bits;
-  std::memcpy(&h[22], s.masks, 16);
-  h[26] = 0x1000;
-  h[27] = s.caps2;
-  out.insert(out.end(), reinterpret_cast<uint8_t*>(h), reinterpret_cast<uint8_t*>(h) + sizeof(h));
+  uint32_t h[32] = {0x20534444};  // "DDS ", then the header
+  uint32_t* header = h + 1;
+  header[0] = 124;
+  header[1] = 0x1 | 0x2 | 0x4 | 0x1000 | (s.mips > 1 ? 0x20000 : 0);
+  header[2] = s.height;
+  header[3] = s.width;
+  header[6] = s.mips;
+  header[18] = 32;
+  header[19] = s.dx10 ? 0x4 : s.pfFlags;
+  header[20] = s.dx10 ? 0x30315844 : s.fourCC;  // "DX10"
+  header[21] = s.bits;
+  std::memcpy(&header[22], s.masks, 16);
+  header[26] = 0x1000;
+  header[27] = s.caps2;
+  std::vector<uint8_t> out;
+  auto append = [&out](const void* data, size_t size) {
+    const size_t at = out.size();
+    out.resize(at + size);
+    if (size) std::memcpy(out.data() + at, data, size);
+  };
+  append(h, sizeof(h));
   if (s.dx10) {
     const uint32_t d[5] = {s.dxgi, s.dimension, s.dx10Misc, s.arraySize, 0};
-    out.insert(out.end(), reinterpret_cast<const uint8_t*>(d), reinterpret_cast<const uint8_t*>(d) + sizeof(d));
+    append(d, sizeof(d));
   }
-  out.insert(out.end(), payload.begin(), payload.end());
+  append(payload.data(), payload.size());
   return out;
 }
 
