@@ -2,6 +2,9 @@
 // the renderer with their textures, into one contact sheet.
 //   KESTROVA_CONTACT_SHEET=<file.png> picks where the sheet is written
 //   (default: contact-sheet.png in the build folder).
+// Some of these frames take minutes on llvmpipe, so the test is run by hand:
+//   xvfb-run -a env SDL_VIDEODRIVER=x11 KESTROVA_CONTACT_SHEET=$PWD/docs/contact-sheet.png
+//     build/debug/tests/assets/assets_gpu_tests --gtest_also_run_disabled_tests
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,11 +38,11 @@ const Shot kShots[] = {
 };
 constexpr int kColumns = 4, kTileW = 320, kTileH = 180;
 
-TEST(ContactSheet, EveryShipStationAndAsteroidIsDrawnTextured) {
+TEST(ContactSheet, DISABLED_EveryShipStationAndAsteroidIsDrawnTextured) {
   platform::GameWindow* window = gputest::SharedWindow();
   if (!window) GTEST_SKIP() << "no GL 4.5 context";
   GameSettings::ApplyBuiltInDefaults();
-  SDL_SetWindowSize(window->Handle(), 640, 360);  // a tile is 320 x 180: software rendering stays quick
+  SDL_SetWindowSize(window->Handle(), kTileW, kTileH);  // one frame per tile
   platform::SetContentRoot(BuildContent());
   Renderer renderer;
   ASSERT_TRUE(renderer.Initialize(window->Handle()));
