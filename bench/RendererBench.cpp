@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -25,7 +26,7 @@ struct Scene {
   Texture* texture = nullptr;
   MeshRange *cube = nullptr, *floor = nullptr;
   std::vector<RenderRecord> records;
-  std::vector<PointLight> lights;
+  std::vector<std::unique_ptr<PointLight>> lights;
   size_t registered = 0;
 
   bool Build() {
@@ -72,17 +73,18 @@ struct Scene {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     lights.resize(Renderer::kMaxPointLights);
-    for (PointLight& l : lights) {
-      l.worldPosition = {-2500 + 5000 * unit(rng), 5 + 150 * unit(rng), -200 + 4500 * unit(rng)};
-      l.range = 40 + 110 * unit(rng);
-      l.colour = {unit(rng), unit(rng), unit(rng), 1};
+    for (auto& l : lights) {
+      l = std::make_unique<PointLight>();
+      l->worldPosition = {-2500 + 5000 * unit(rng), 5 + 150 * unit(rng), -200 + 4500 * unit(rng)};
+      l->SetRange(40 + 110 * unit(rng));
+      l->colour = {unit(rng), unit(rng), unit(rng), 1};
     }
     return true;
   }
 
   void UseLights(size_t count) {
-    while (registered > count) renderer->RemovePointLight(&lights[--registered]);
-    while (registered < count) renderer->AddPointLight(&lights[registered++]);
+    while (registered > count) renderer->RemovePointLight(lights[--registered].get());
+    while (registered < count) renderer->AddPointLight(lights[registered++].get());
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/DebugConsole.h"
 #include "core/GameSettings.h"
+#include "core/PointLight.h"
 #include "graphics/GpuBindings.h"
 #include "core/Screen.h"
 #include "platform/gl/GlCheck.h"
@@ -56,6 +57,18 @@ Renderer::~Renderer() {
   delete camera_;
 }
 
+glm::vec4 PointLightPositionRange(const PointLight& light) { return {light.worldPosition, light.GetRange()}; }
+glm::vec4 PointLightColour(const PointLight& light) { return light.colour; }
+
+float SamplerAnisotropy(const char* rendererName, bool extension) {
+  if (!extension) return 1.0f;
+  // The software rasterisers filter anisotropically in their shader code: a
+  // far, minified model can then take seconds a frame. Trilinear there.
+  const std::string name = rendererName ? rendererName : "";
+  if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos) return 1.0f;
+  return 16.0f;
+}
+
 bool Renderer::Initialize(SDL_Window* window) { return Initialize(std::make_unique<SdlDisplay>(window)); }
 
 bool Renderer::Initialize(std::unique_ptr<DisplayBackend> display) {
@@ -70,11 +83,13 @@ bool Renderer::Initialize(std::unique_ptr<DisplayBackend> display) {
   glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   clearColour = {0.0f, 1.0f, 0.4f, 1.0f};
 
-  // "Default Sampler": trilinear, anisotropic 16 where the driver offers it.
+  // "Default Sampler": trilinear, anisotropic 16 where the driver does it in
+  // hardware.
   defaultSampler_.name = platform::gl::CreateSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, "Default Sampler");
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
-    glSamplerParameterf(defaultSampler_.name, GL_TEXTURE_MAX_ANISOTROPY_EXT, 16.0f);
+  maxAnisotropy_ = SamplerAnisotropy(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                     epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"));
+  if (maxAnisotropy_ > 1.0f) glSamplerParameterf(defaultSampler_.name, GL_TEXTURE_MAX_ANISOTROPY_EXT, maxAnisotropy_);
 
   delete camera_;
   camera_ = new Camera();

@@ -33,6 +33,10 @@ class PointLight;
 glm::vec4 PointLightPositionRange(const PointLight& light);
 glm::vec4 PointLightColour(const PointLight& light);
 
+// The maximum anisotropy of the default sampler for a driver: 16 where the
+// filtering is in hardware, 1 on software rasterisers and without the extension.
+float SamplerAnisotropy(const char* rendererName, bool extension);
+
 class Renderer {
 public:
   static constexpr size_t kMaxPointLights = 50000;
@@ -93,6 +97,8 @@ public:
   int FrameWidth() const { return frame_.Width(); }
   int FrameHeight() const { return frame_.Height(); }
   int Samples() const { return frame_.Samples(); }
+  float MaxAnisotropy() const { return maxAnisotropy_; }
+  const Sampler& DefaultSampler() const { return defaultSampler_; }
   GLuint FrameBuffer() const { return frame_.Framebuffer(); }
   GLuint TileLightBuffer() const { return tileBuffer_; }
   // RGBA8 rows of the last presented frame, bottom row first.
@@ -126,6 +132,7 @@ private:
   GLuint lightPositions_ = 0, lightColours_ = 0, tileBuffer_ = 0;
   Sampler defaultSampler_;
   Camera* camera_ = nullptr;
+  float maxAnisotropy_ = 1.0f;
   std::array<std::vector<RenderRecord*>, 4> lists_;
 
   std::vector<PointLight*> lights_;

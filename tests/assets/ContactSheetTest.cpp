@@ -1,10 +1,8 @@
 // Every ship, the station and the asteroids from the game's manifest, drawn by
 // the renderer with their textures, into one contact sheet.
 //   KESTROVA_CONTACT_SHEET=<file.png> picks where the sheet is written
-//   (default: contact-sheet.png in the build folder).
-// Some of these frames take minutes on llvmpipe, so the test is run by hand:
-//   xvfb-run -a env SDL_VIDEODRIVER=x11 KESTROVA_CONTACT_SHEET=$PWD/docs/contact-sheet.png
-//     build/debug/tests/assets/assets_gpu_tests --gtest_also_run_disabled_tests
+//   (default: contact-sheet.png in the build folder); the picture in docs/ is
+//   made with KESTROVA_CONTACT_SHEET=$PWD/docs/contact-sheet.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +36,7 @@ const Shot kShots[] = {
 };
 constexpr int kColumns = 4, kTileW = 320, kTileH = 180;
 
-TEST(ContactSheet, DISABLED_EveryShipStationAndAsteroidIsDrawnTextured) {
+TEST(ContactSheet, EveryShipStationAndAsteroidIsDrawnTextured) {
   platform::GameWindow* window = gputest::SharedWindow();
   if (!window) GTEST_SKIP() << "no GL 4.5 context";
   GameSettings::ApplyBuiltInDefaults();
@@ -69,15 +67,14 @@ TEST(ContactSheet, DISABLED_EveryShipStationAndAsteroidIsDrawnTextured) {
     }
     const glm::vec3 centre = (lo + hi) * 0.5f;
     const float radius = glm::length(hi - lo) * 0.5f;
-    // Every model is drawn at one size, seen from far: on llvmpipe frames whose
-    // geometry sits near the camera take tens of seconds.
+    // Every model is drawn at one size, seen from far.
     const float scale = 8000.0f / radius;
     const glm::vec3 toEye = glm::normalize(glm::vec3(0.9f, 0.55f, 1.0f));
     const float distance = radius * scale / std::tan(glm::radians(ActiveCamera->fieldOfView * 0.5f)) * 1.05f;
     const glm::vec3 eye = centre * scale + toEye * distance;
     SetCameraLookTo(ActiveCamera, glm::vec4(eye, 1), glm::vec4(-toEye, 0), {0, 1, 0, 0});
     fill.worldPosition = eye + glm::vec3(0, distance * 0.5f, 0);
-    fill.range = distance * 3.0f;
+    fill.SetRange(distance * 3.0f);
     fill.colour = {0.55f, 0.55f, 0.6f, 1};
     renderer.AddPointLight(&fill);
 

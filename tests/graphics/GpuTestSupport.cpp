@@ -7,9 +7,6 @@
 
 #include "platform/Log.h"
 
-glm::vec4 PointLightPositionRange(const PointLight& light) { return {light.worldPosition, light.range}; }
-glm::vec4 PointLightColour(const PointLight& light) { return light.colour; }
-
 namespace gputest {
 
 platform::GameWindow* SharedWindow() {

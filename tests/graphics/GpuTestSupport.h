@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the GPU tests and the renderer benchmark: a hidden 1280 x 720
-// window with its GL context, meshes built in code, shader sets from the
-// content folder and a stand-in point light.
+// window with its GL context, meshes built in code and shader sets from the
+// content folder.
 
 #include <memory>
 #include <string>
@@ -9,16 +9,9 @@
 
 #include <glm/glm.hpp>
 
+#include "core/PointLight.h"
 #include "graphics/Renderer.h"
 #include "platform/Window.h"
-
-// The renderer reads position, range and colour; this is all a test needs.
-class PointLight {
-public:
-  glm::vec3 worldPosition{0.0f};
-  float range = 0.0f;
-  glm::vec4 colour{0.0f};
-};
 
 namespace gputest {
 

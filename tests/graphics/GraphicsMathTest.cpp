@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "graphics/Camera.h"
+#include "graphics/Renderer.h"
 #include "graphics/TileLayout.h"
 #include "platform/gl/DisplayModes.h"
 
@@ -62,3 +63,13 @@ TEST(CameraLookTo, ZeroDirectionKeepsTheView) {
 }
 
 }  // namespace
+
+TEST(DefaultSampler, AnisotropyOnlyWhereTheDriverFiltersInHardware) {
+  // Software rasterisers filter anisotropically in shader code: a far,
+  // minified model took seconds a frame on llvmpipe.
+  EXPECT_EQ(SamplerAnisotropy("llvmpipe (LLVM 15.0.6, 256 bits)", true), 1.0f);
+  EXPECT_EQ(SamplerAnisotropy("softpipe", true), 1.0f);
+  EXPECT_EQ(SamplerAnisotropy("AMD Radeon RX 6600 (radeonsi, navi23)", true), 16.0f);
+  EXPECT_EQ(SamplerAnisotropy("AMD Radeon RX 6600 (radeonsi, navi23)", false), 1.0f);
+  EXPECT_EQ(SamplerAnisotropy(nullptr, true), 16.0f);
+}

@@ -113,7 +113,7 @@ protected:
     lights_.push_back(std::make_unique<PointLight>());
     PointLight* l = lights_.back().get();
     l->worldPosition = position;
-    l->range = range;
+    l->SetRange(range);
     l->colour = colour;
     EXPECT_TRUE(renderer_->AddPointLight(l));
     return l;
@@ -194,8 +194,8 @@ protected:
     for (const auto& l : lights_) {
       const glm::vec3 to = l->worldPosition - hit.position;
       const float dist = glm::length(to);
-      if (dist >= l->range || dist <= 0) continue;
-      const float f = 1.0f - dist / l->range;
+      if (dist >= l->GetRange() || dist <= 0) continue;
+      const float f = 1.0f - dist / l->GetRange();
       light += glm::vec3(l->colour) * f * f * std::max(glm::dot(hit.normal, to / dist), 0.0f);
     }
     const glm::vec3 c = glm::clamp(glm::vec3(kCubeColour) / 255.0f * light, 0.0f, 1.0f);
@@ -261,6 +261,16 @@ TEST_F(RendererTest, LitCubeMatchesTheCpuShadingAndTheSkySurroundsIt) {
     EXPECT_EQ(Pixel(frame, p.x, p.y), glm::ivec4(kSkyColour)) << p.x << "," << p.y;
 }
 
+TEST_F(RendererTest, DefaultSamplerFiltersAsTheDriverCan) {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  GLfloat anisotropy = 0;
+  glGetSamplerParameterfv(renderer_->DefaultSampler().name, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+  EXPECT_EQ(anisotropy, renderer_->MaxAnisotropy());
+  if (std::string(name).find("llvmpipe") != std::string::npos) {
+    EXPECT_EQ(anisotropy, 1.0f);
+  }
+}
+
 TEST_F(RendererTest, ConsecutiveFramesAreIdentical) {
   AddLight({-70, 20, -60}, 140, {1.0f, 0.5f, 0.2f, 1});
   const auto first = Frame({&cubeRecord_});
@@ -290,11 +300,11 @@ TEST_F(RendererTest, PointLightShowsOnlyWhereItReaches) {
       const glm::vec3 p = origin + dir * ((100.0f - origin.z) / dir.z);
       const float dist = glm::length(light->worldPosition - p);
       const int r = Pixel(frame, x, y).r;
-      if (dist >= light->range + 2) {
+      if (dist >= light->GetRange() + 2) {
         EXPECT_NEAR(r, ambient, 1) << x << "," << y;
         ++dark;
-      } else if (dist < light->range - 20) {
-        const float f = 1 - dist / light->range;
+      } else if (dist < light->GetRange() - 20) {
+        const float f = 1 - dist / light->GetRange();
         const float term = f * f * glm::dot(glm::vec3(0, 0, -1), (light->worldPosition - p) / dist);
         EXPECT_NEAR(r, std::min(255.0f, std::round(kCubeColour.r * (kAmbient + term))), 2) << x << "," << y;
         ++lit;
@@ -457,27 +467,32 @@ void main() {
 }
 
 TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
-  std::vector<PointLight> many(Renderer::kMaxPointLights + 1);
-  for (size_t i = 0; i < many.size(); ++i) many[i].range = float(i);
-  for (size_t i = 0; i + 1 < many.size(); ++i) ASSERT_TRUE(renderer_->AddPointLight(&many[i]));
+  std::vector<std::unique_ptr<PointLight>> owned(Renderer::kMaxPointLights + 1);
+  std::vector<PointLight*> many;
+  for (size_t i = 0; i < owned.size(); ++i) {
+    owned[i] = std::make_unique<PointLight>();
+    owned[i]->SetRange(float(i));
+    many.push_back(owned[i].get());
+  }
+  for (size_t i = 0; i + 1 < many.size(); ++i) ASSERT_TRUE(renderer_->AddPointLight(many[i]));
   const size_t before = LinesOn("LIGHT");
-  EXPECT_FALSE(renderer_->AddPointLight(&many.back()));
+  EXPECT_FALSE(renderer_->AddPointLight(many.back()));
   EXPECT_TRUE(Logged("LIGHT", "point light created"));
   EXPECT_EQ(LinesOn("LIGHT"), std::min<size_t>(before + 1, DebugConsole::kMaxLines));
   EXPECT_EQ(renderer_->LightConstants().z, 50000);
   EXPECT_EQ(renderer_->DirectionalLight().w, 50000.0f);
-  EXPECT_FALSE(renderer_->RemovePointLight(&many.back()));
-  for (size_t i = 0; i + 1 < many.size(); ++i) ASSERT_TRUE(renderer_->RemovePointLight(&many[i]));
+  EXPECT_FALSE(renderer_->RemovePointLight(many.back()));
+  for (size_t i = 0; i + 1 < many.size(); ++i) ASSERT_TRUE(renderer_->RemovePointLight(many[i]));
   EXPECT_EQ(renderer_->LightConstants().z, 0);
   EXPECT_EQ(renderer_->DirectionalLight().w, 0.0f);
-  EXPECT_FALSE(renderer_->RemovePointLight(&many[0]));
+  EXPECT_FALSE(renderer_->RemovePointLight(many[0]));
 
   // A moved light is read again each frame; its colour stays the one it had
   // at registration, also when the registry changes later.
   PointLight* light = AddLight({1, 2, 3}, 40, {0.5f, 0.25f, 1, 1});
   renderer_->RenderFrame();
   light->worldPosition = {7, 8, 9};
-  light->range = 55;
+  light->SetRange(55);
   light->colour = {1, 0, 0, 1};
   PointLight* other = AddLight({0, 0, 0}, 1, {0, 1, 0, 1});
   renderer_->RenderFrame();
