@@ -1,31 +1,54 @@
 #include "core/GameWorld.h"
 
-#include <epoxy/gl.h>
-
 #include <memory>
 
 #include "core/ProcessEntry.h"
 #include "core/StateMachine.h"
+#include "graphics/AssetManager.h"
+#include "graphics/GpuAssetsUploader.h"
+#include "graphics/Renderer.h"
 #include "missions/GameState.h"
 #include "platform/Window.h"
 #include "ui/MenuStates.h"
 
 GameWorld::GameWorld() : window_(&TheGameWindow()) {}
 
+GameWorld::~GameWorld() { DestroyAssetsAndRenderer(); }
+
 bool GameWorld::CreateManagers(StateMachine& machine) {
   machine_ = &machine;
+  renderer_ = std::make_unique<Renderer>();
+  if (!window_->Handle() || !renderer_->Initialize(window_->Handle())) {
+    renderer_.reset();
+    return false;
+  }
+  uploader_ = std::make_unique<GpuAssetsUploader>(renderer_->Gpu());
+  assets_ = std::make_unique<AssetManager>(uploader_.get());
   return true;
 }
 
+void GameWorld::LoadAssets() {
+  assets_->LoadManifest("Assets/assets.xml");
+  renderer_->SetLightCullingShaders(assets_->GetShaderSet("Compute"), assets_->GetComputeShader());
+  renderer_->SetFallbackTexture(assets_->GetTexture("UVTest"));
+  renderer_->CreateSkybox(assets_->GetShaderSet("AlwaysLit"), assets_->GetMesh("Skybox"),
+                          assets_->GetTexture("SkyboxTex"));
+}
+
 void GameWorld::DrawFrame() {
-  if (!window_ || !window_->Handle()) return;
-  glClearColor(0.02f, 0.03f, 0.08f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  window_->Present();
+  if (renderer_) renderer_->RenderFrame();
 }
 
 void GameWorld::ResetGameState() {
   if (machine_) static_cast<GameState*>(machine_->State(Game))->Reset();
+}
+
+void GameWorld::DestroyAssetsAndRenderer() {
+  if (assets_) assets_->ReleaseAll();
+  assets_.reset();
+  uploader_.reset();
+  if (renderer_) renderer_->Shutdown();
+  renderer_.reset();
 }
 
 bool StateMachine::Initialize(InputManager* input) {
