@@ -27,7 +27,7 @@ PrivateDisplay::PrivateDisplay() {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string fd = std::to_string(fds[1]);
   std::string exe = "/usr/bin/Xvfb";
-  std::vector<std::string> args = {exe, "-displayfd", fd, "-screen", "0", "1600x900x24", "-nolisten", "tcp"};
+  std::vector<std::string> args = {exe, "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

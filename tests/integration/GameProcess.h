@@ -13,7 +13,8 @@
 struct _XDisplay;
 
 // An X server of the test's own, so that no other window takes the keyboard
-// focus or the pointer from the game.
+// focus or the pointer from the game. Its one display mode, 1280 x 720, is the
+// game's first and so its starting resolution.
 class PrivateDisplay {
 public:
   PrivateDisplay();
