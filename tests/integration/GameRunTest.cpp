@@ -14,6 +14,10 @@
 
 using namespace std::chrono_literals;
 
+// The window shows once start-up is done. A first start imports every model
+// (no mesh caches yet), slow in a sanitizer build with the other tests running.
+constexpr auto kStartUp = 120s;
+
 namespace {
 
 class GameRun : public ::testing::Test {
@@ -37,7 +41,7 @@ protected:
 
 TEST_F(GameRun, WindowOpensAndClosingItEndsTheGameCleanly) {
   GameProcess game(display.Name());
-  const unsigned long window = x.FindWindow("Kestrova", 20s);
+  const unsigned long window = x.FindWindow("Kestrova", kStartUp);
   ASSERT_NE(window, 0u) << game.Output();
   int w = 0, h = 0;
   ASSERT_TRUE(x.ClientSize(window, w, h));
@@ -53,7 +57,7 @@ TEST_F(GameRun, WindowOpensAndClosingItEndsTheGameCleanly) {
 
 TEST_F(GameRun, RealKeyAndMouseInputArriveAsGameEvents) {
   GameProcess game(display.Name());
-  const unsigned long window = x.FindWindow("Kestrova", 20s);
+  const unsigned long window = x.FindWindow("Kestrova", kStartUp);
   ASSERT_NE(window, 0u);
   const std::string id = std::to_string(window);
   ASSERT_TRUE(Xdo("mousemove --window " + id + " 200 150"));
@@ -69,7 +73,7 @@ TEST_F(GameRun, RealKeyAndMouseInputArriveAsGameEvents) {
 
 TEST_F(GameRun, CrashLeavesADumpOnTheDesktopAndEndsByTheSignal) {
   GameProcess game(display.Name());
-  ASSERT_NE(x.FindWindow("Kestrova", 20s), 0u);
+  ASSERT_NE(x.FindWindow("Kestrova", kStartUp), 0u);
   game.Signal(SIGSEGV);
   const int status = game.WaitForExit(10s);
   ASSERT_NE(status, -1);
@@ -87,7 +91,7 @@ TEST_F(GameRun, TildeHeldAtStartOpensTheConsoleAndPressesToggleIt) {
   Xdo("mousemove 300 300");
   ASSERT_TRUE(Xdo("keydown grave"));
   GameProcess game(display.Name());
-  const unsigned long window = x.FindWindow("Kestrova", 20s);
+  const unsigned long window = x.FindWindow("Kestrova", kStartUp);
   const bool opened = game.WaitForOutput(banner, 10s);
   Xdo("keyup grave");
   ASSERT_NE(window, 0u);
