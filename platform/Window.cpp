@@ -1,6 +1,8 @@
 #include "platform/Window.h"
 
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
@@ -9,7 +11,23 @@
 namespace platform {
 namespace {
 bool g_closeRequested = false;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker reports at exit. Allocations of libraries unloaded by then
+// (the GL driver goes with the context) have no names to match the
+// suppressions against, so every library loaded now stays loaded.
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
+#else
+void PinLoadedLibraries() {}
+#endif
+}  // namespace
 
 bool InitSdl() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -52,6 +70,7 @@ bool GameWindow::Create(const WindowDesc& desc) {
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(0);  // fails without vsync (Xvfb): harmless
   glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  PinLoadedLibraries();
   // No text events: they are not used, and text input must not eat keys.
   SDL_StopTextInput();
   SdlCursor::Instance().SetWindow(window_);

@@ -74,9 +74,6 @@ GameProcess::GameProcess(const std::string& display, std::map<std::string, std::
   env["SDL_VIDEODRIVER"] = "x11";
   env["KESTROVA_TRACE_INPUT"] = "1";
   env.erase("KESTROVA_CONTENT");  // the game finds its content beside itself
-  // Under the leak checker, full stacks let the driver suppressions match
-  // allocations made from libraries that are unloaded before the report.
-  if (env.count("LSAN_OPTIONS")) env["LSAN_OPTIONS"] += ":fast_unwind_on_malloc=0";
   for (auto& [k, v] : extraEnv) env[k] = v;
   std::vector<std::string> flat;
   for (auto& [k, v] : env) flat.push_back(k + "=" + v);
