@@ -1,0 +1,136 @@
+#include "graphics/GpuAssets.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "platform/Paths.h"
+#include "platform/gl/GlCheck.h"
+#include "platform/gl/GlShader.h"
+
+namespace {
+
+void Forget(std::vector<GLuint>& names, GLuint name) { names.erase(std::remove(names.begin(), names.end(), name), names.end()); }
+
+}  // namespace
+
+void GpuAssets::SetGeometry(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  vertexBuffer_ = indexBuffer_ = 0;
+  if (!vertexArray_) {
+    glCreateVertexArrays(1, &vertexArray_);
+    for (GLuint location = 0; location < 3; ++location) {
+      glEnableVertexArrayAttrib(vertexArray_, location);
+      glVertexArrayAttribFormat(vertexArray_, location, 3, GL_FLOAT, GL_FALSE, location * 12);
+      glVertexArrayAttribBinding(vertexArray_, location, 0);
+    }
+    platform::gl::Label(GL_VERTEX_ARRAY, vertexArray_, "Vertex Layout");
+  }
+  if (vertices.empty() || indices.empty()) return;
+  glCreateBuffers(1, &vertexBuffer_);
+  glNamedBufferStorage(vertexBuffer_, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), 0);
+  glCreateBuffers(1, &indexBuffer_);
+  glNamedBufferStorage(indexBuffer_, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), 0);
+  platform::gl::Label(GL_BUFFER, vertexBuffer_, "Vertex Buffer");
+  platform::gl::Label(GL_BUFFER, indexBuffer_, "Index Buffer");
+  glVertexArrayVertexBuffer(vertexArray_, 0, vertexBuffer_, 0, sizeof(Vertex));
+  glVertexArrayElementBuffer(vertexArray_, indexBuffer_);
+}
+
+Texture* GpuAssets::CreateTexture(int width, int height, const void* rgba8, const std::string& label) {
+  if (width <= 0 || height <= 0 || !rgba8) return nullptr;
+  const Level level{width, height, rgba8, static_cast<size_t>(width) * static_cast<size_t>(height) * 4};
+  return CreateTextureLevels(GL_RGBA8, false, GL_RGBA, GL_UNSIGNED_BYTE, {level}, label);
+}
+
+Texture* GpuAssets::CreateTextureLevels(GLenum internalFormat, bool compressed, GLenum format, GLenum type,
+                                        const std::vector<Level>& levels, const std::string& label) {
+  if (levels.empty() || levels[0].width <= 0 || levels[0].height <= 0) return nullptr;
+  GLuint texture = 0;
+  glCreateTextures(GL_TEXTURE_2D, 1, &texture);
+  glTextureStorage2D(texture, static_cast<GLsizei>(levels.size()), internalFormat, levels[0].width, levels[0].height);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const Level& l = levels[i];
+    if (compressed)
+      glCompressedTextureSubImage2D(texture, static_cast<GLint>(i), 0, 0, l.width, l.height, internalFormat,
+                                    static_cast<GLsizei>(l.size), l.data);
+    else
+      glTextureSubImage2D(texture, static_cast<GLint>(i), 0, 0, l.width, l.height, format, type, l.data);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (!platform::gl::CheckError(__LINE__)) {
+    glDeleteTextures(1, &texture);
+    return nullptr;
+  }
+  platform::gl::Label(GL_TEXTURE, texture, label);
+  textures_.push_back(std::make_unique<Texture>(Texture{texture, levels[0].width, levels[0].height}));
+  return textures_.back().get();
+}
+
+void GpuAssets::DeleteTexture(Texture* texture) {
+  auto it = std::find_if(textures_.begin(), textures_.end(), [&](const auto& t) { return t.get() == texture; });
+  if (it == textures_.end()) return;
+  glDeleteTextures(1, &(*it)->name);
+  textures_.erase(it);
+}
+
+GLuint GpuAssets::LoadShaderStage(const std::string& contentPath, const std::string& type, std::string* log) {
+  const GLenum stage = platform::gl::ShaderStageFromType(type);
+  if (stage == 0) {
+    if (log) *log = "unknown shader type " + type;
+    return 0;
+  }
+  const auto file = platform::ResolveContentPath(contentPath);
+  if (!file) {
+    if (log) *log = "no such file";
+    return 0;
+  }
+  const auto source = platform::gl::LoadShaderSource(*file, log);
+  if (!source) return 0;
+  const GLuint shader = platform::gl::CompileShader(stage, *source, contentPath, log);
+  if (shader) shaders_.push_back(shader);
+  return shader;
+}
+
+void GpuAssets::DeleteShaderStage(GLuint shader) {
+  if (!shader) return;
+  Forget(shaders_, shader);
+  glDeleteShader(shader);
+}
+
+void GpuAssets::ReleaseShaderSet(ShaderSet& set) {
+  DeleteShaderStage(set.vertexShader);
+  DeleteShaderStage(set.pixelShader);
+  DeleteShaderStage(set.geometryShader);
+  if (set.program) glDeleteProgram(set.program);
+  set = ShaderSet{};
+}
+
+Sampler* GpuAssets::SharedSampler() {
+  if (!sharedSampler_.name) {
+    GLuint s = 0;
+    glCreateSamplers(1, &s);
+    sharedSampler_.name = s;
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+      glSamplerParameteri(s, wrap, GL_MIRRORED_REPEAT);
+    glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, 0.0f);
+    glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, FLT_MAX);
+    platform::gl::Label(GL_SAMPLER, s, "Shared Sampler");
+  }
+  return &sharedSampler_;
+}
+
+void GpuAssets::ReleaseAll() {
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  if (sharedSampler_.name) glDeleteSamplers(1, &sharedSampler_.name);
+  vertexBuffer_ = indexBuffer_ = vertexArray_ = sharedSampler_.name = 0;
+  for (const auto& t : textures_) glDeleteTextures(1, &t->name);
+  for (GLuint s : shaders_) glDeleteShader(s);
+  textures_.clear();
+  shaders_.clear();
+}

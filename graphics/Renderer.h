@@ -1,0 +1,142 @@
+#pragma once
+// The tiled forward renderer on OpenGL 4.5.
+//
+// Records submitted between frames land in four lists by their shader set's
+// layer. A frame draws the skybox around the eye, then lists 1 and 2 each
+// with a depth pre-pass, the compute pass that sorts the point lights into
+// 16 x 16-pixel tiles and the lit pass, then list 3 plainly, list 4 in
+// wireframe, and presents. Everything is drawn into an own multisampled
+// frame that is resolved into the window.
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/RenderRecord.h"
+#include "graphics/Camera.h"
+#include "graphics/DisplayBackend.h"
+#include "graphics/GpuAssets.h"
+#include "graphics/RenderTypes.h"
+#include "graphics/TileLayout.h"
+#include "platform/gl/GlFramebuffer.h"
+
+class PointLight;
+
+// What the renderer reads from a registered light: world position and current
+// range (read every frame), colour (read when the light changes the
+// registry). Defined next to PointLight.
+glm::vec4 PointLightPositionRange(const PointLight& light);
+glm::vec4 PointLightColour(const PointLight& light);
+
+class Renderer {
+public:
+  static constexpr size_t kMaxPointLights = 50000;
+  static constexpr int kWantedSamples = 8;
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs the window's GL 4.5 context current. False (logged) without GL 4.5.
+  bool Initialize(SDL_Window* window);
+  bool Initialize(std::unique_ptr<DisplayBackend> display);
+  // Applies GameSettings::Fullscreen and GameSettings::ResolutionMode, then
+  // rebuilds the frame, tiles and projection for the real drawable size.
+  void Resize();
+  void Shutdown();
+
+  // GL objects of the assets (shared buffers, textures, stages, samplers).
+  GpuAssets& Gpu() { return gpu_; }
+  // The "Compute" set's vertex stage (depth pre-pass) and the light-culling
+  // compute stage. Without them lists 1 and 2 are drawn without pre-pass and
+  // without point lights.
+  void SetLightCullingShaders(const ShaderSet* computeSet, GLuint computeShader);
+  // What a record without texture shows ("UVTest").
+  void SetFallbackTexture(Texture* texture) { fallbackTexture_ = texture; }
+  // Skybox: the "AlwaysLit" set, "Skybox" mesh and "SkyboxTex" texture;
+  // drawn at scale 100 around the eye. Missing pieces skip the sky.
+  void CreateSkybox(ShaderSet* shaderSet, MeshRange* mesh, Texture* texture);
+
+  // Appends the record to its layer's list; records without shader set or
+  // mesh, or of another layer than 1-4, are ignored.
+  void AddToRenderList(RenderRecord* record);
+  void RenderFrame();
+
+  // Registers a light (false beyond kMaxPointLights) / forgets it (false
+  // when unknown). The buffers are refreshed once at the next frame.
+  bool AddPointLight(PointLight* light);
+  bool RemovePointLight(PointLight* light);
+  // Positions and ranges of every light, colours when the registry changed.
+  void UploadLights();
+  size_t PointLightCount() const { return lights_.size(); }
+
+  glm::vec4 clearColour{0.0f, 1.0f, 0.4f, 1.0f};
+  std::vector<platform::DisplayMode> displayModes;
+
+  // Read by tests, benchmarks and tools.
+  struct DrawCall {
+    int list = 0;  // 0 sky, 1-4 the lists
+    GLenum mode = GL_TRIANGLES;
+    bool particleBlend = false;
+    const RenderRecord* record = nullptr;
+  };
+  const std::vector<DrawCall>& LastFrameDraws() const { return lastFrameDraws_; }
+  const TileLayout& Tiles() const { return tiles_; }
+  const glm::ivec4& LightConstants() const { return lightInfo_; }
+  const glm::vec4& DirectionalLight() const { return dirLight_; }
+  int FrameWidth() const { return frame_.Width(); }
+  int FrameHeight() const { return frame_.Height(); }
+  int Samples() const { return frame_.Samples(); }
+  GLuint FrameBuffer() const { return frame_.Framebuffer(); }
+  GLuint TileLightBuffer() const { return tileBuffer_; }
+  // RGBA8 rows of the last presented frame, bottom row first.
+  std::vector<uint8_t> ReadLastFrame() const;
+
+private:
+  struct Pass;
+  GLuint ProgramOf(ShaderSet& set);
+  void SetState(const Pass& pass);
+  void UploadBlock(int block, const void* data, size_t size);
+  void UploadCamera();
+  void DrawRecord(const RenderRecord& record, int list);
+  void DrawSkybox();
+  void RenderDepthAndCullLights(const std::vector<RenderRecord*>& list);
+  void DrawPrepassedList(const std::vector<RenderRecord*>& list, int index, bool prepassed);
+  void DrawWireframeList(const std::vector<RenderRecord*>& list);
+  void Present();
+  void LogOnce(bool& flag, const std::string& text);
+
+  std::unique_ptr<DisplayBackend> display_;
+  GpuAssets gpu_;
+  platform::gl::MultisampleTarget frame_;
+  std::array<GLuint, 7> blocks_{};
+  GLuint lightPositions_ = 0, lightColours_ = 0, tileBuffer_ = 0;
+  Sampler defaultSampler_;
+  Camera* camera_ = nullptr;
+  std::array<std::vector<RenderRecord*>, 4> lists_;
+
+  std::vector<PointLight*> lights_;
+  std::unique_ptr<glm::vec4[]> positionStaging_;
+  std::unique_ptr<glm::vec4[]> colourStaging_;
+  bool coloursDirty_ = false;
+
+  const ShaderSet* computeSet_ = nullptr;
+  GLuint computeShader_ = 0;
+  GLuint depthProgram_ = 0, cullProgram_ = 0;
+  bool cullingReady_ = false;
+  Texture* fallbackTexture_ = nullptr;
+  RenderRecord skybox_;
+
+  glm::vec4 dirLight_{0.0f, -1.0f, 0.0f, 0.0f};
+  glm::ivec4 lightInfo_{1280, 720, 0, 352};
+  TileLayout tiles_;
+  std::vector<DrawCall> lastFrameDraws_;
+  bool initialized_ = false;
+  bool loggedNoSky_ = false, loggedNoCulling_ = false;
+};

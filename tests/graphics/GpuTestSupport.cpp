@@ -1,0 +1,118 @@
+#include "tests/graphics/GpuTestSupport.h"
+
+#include <cstdlib>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "platform/Log.h"
+
+glm::vec4 PointLightPositionRange(const PointLight& light) { return {light.worldPosition, light.range}; }
+glm::vec4 PointLightColour(const PointLight& light) { return light.colour; }
+
+namespace gputest {
+
+platform::GameWindow* SharedWindow() {
+  static std::unique_ptr<platform::GameWindow> window;
+  static bool tried = false;
+  if (tried) return window.get();
+  tried = true;
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!platform::InitSdl()) return nullptr;
+  auto w = std::make_unique<platform::GameWindow>();
+  platform::WindowDesc desc;
+  desc.debugContext = true;
+  if (!w->Create(desc)) return nullptr;
+  window = std::move(w);
+  return window.get();
+}
+
+MeshRange* MeshList::Add(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
+  auto range = std::make_unique<MeshRange>();
+  range->vertexCount = static_cast<int32_t>(vertices.size());
+  range->baseVertex = static_cast<int32_t>(vertices_.size());
+  range->indexCount = static_cast<int32_t>(indices.size());
+  range->startIndex = static_cast<int32_t>(indices_.size());
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  ranges_.push_back(std::move(range));
+  return ranges_.back().get();
+}
+
+MeshRange* MeshList::AddCube(float h, bool inward) {
+  std::vector<Vertex> v;
+  std::vector<uint32_t> idx;
+  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& n : normals) {
+    // u x v = -n puts the corners clockwise on screen seen from outside.
+    const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(-n.z, 0, n.x);
+    const glm::vec3 w = glm::cross(u, n);
+    const uint32_t base = static_cast<uint32_t>(v.size());
+    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (const auto& c : corners) {
+      const glm::vec3 p = (n + c[0] * u + c[1] * w) * h;
+      const glm::vec3 normal = inward ? -n : n;
+      v.push_back({{p.x, p.y, p.z}, {normal.x, normal.y, normal.z}, {(c[0] + 1) * 0.5f, (1 - c[1]) * 0.5f, 0}});
+    }
+    const uint32_t tri[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) idx.push_back(base + tri[inward ? 5 - i : i]);
+  }
+  return Add(v, idx);
+}
+
+MeshRange* MeshList::AddQuad() {
+  // Seen from -z: (-,-) (-,+) (+,+) (+,-) runs clockwise on screen.
+  std::vector<Vertex> v = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 1, 0}},
+                           {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 0, 0}},
+                           {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 0, 0}},
+                           {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 1, 0}}};
+  return Add(v, {0, 1, 2, 0, 2, 3});
+}
+
+MeshRange* MeshList::AddPoint() { return Add({{{0, 0, 0}, {0, 0, 1}, {1, 1, 5}}}, {0}); }
+
+std::unique_ptr<ShaderSet> LoadSet(Renderer& renderer, const std::string& vertex, const std::string& pixel, int layer,
+                                   const std::string& geometry) {
+  auto set = std::make_unique<ShaderSet>();
+  std::string log;
+  auto load = [&](const std::string& file, const char* type) -> GLuint {
+    if (file.empty()) return 0;
+    const GLuint s = renderer.Gpu().LoadShaderStage("Assets/Shaders/" + file, type, &log);
+    if (!s) platform::Log("shader " + file + ": " + log, "TEST");
+    return s;
+  };
+  set->vertexShader = load(vertex, "Vertex");
+  set->pixelShader = load(pixel, "Pixel");
+  set->geometryShader = load(geometry, "Geometry");
+  set->layer = layer;
+  return set;
+}
+
+std::unique_ptr<ShaderSet> InstallLightCulling(Renderer& renderer) {
+  auto set = LoadSet(renderer, "Depth.vert", "", 0);
+  std::string log;
+  const GLuint cs = renderer.Gpu().LoadShaderStage("Assets/Shaders/LightCull.comp", "Compute", &log);
+  renderer.SetLightCullingShaders(set.get(), cs);
+  return set;
+}
+
+Texture* SolidTexture(Renderer& renderer, glm::u8vec4 colour) {
+  std::vector<glm::u8vec4> pixels(4, colour);
+  return renderer.Gpu().CreateTexture(2, 2, pixels.data(), "Solid");
+}
+
+glm::ivec4 PixelAt(const std::vector<uint8_t>& frame, int width, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  return {frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
+}
+
+}  // namespace gputest
+
+namespace gputest {
+
+bool SavePng(const std::string& path, const std::vector<uint8_t>& frame, int width, int height) {
+  stbi_flip_vertically_on_write(1);
+  return stbi_write_png(path.c_str(), width, height, 4, frame.data(), width * 4) != 0;
+}
+
+}  // namespace gputest
