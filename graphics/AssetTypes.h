@@ -1,0 +1,33 @@
+#pragma once
+// Records the asset manager hands out besides the shared render types:
+// texture handles, collision boxes, waypoints and manoeuvre steps.
+
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "graphics/RenderTypes.h"
+#include "platform/math/Bounding.h"
+
+// GL object names; 0 is none.
+using GpuHandle = uint32_t;
+using TextureHandle = GpuHandle;
+
+// One box of a collision-bounds file.
+using BoundsBox = BoundingOrientedBox;
+struct Waypoint {
+  glm::vec3 position{0.0f};
+  glm::quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// One manoeuvre step: the rotation applied in 1/60 s.
+using ManeuverStep = glm::quat;
+
+// Payload of "CreateWaypoint": the level entry's placement (row-vector
+// convention, translation in the last row, i.e. glm's column 3) and its name.
+struct WaypointPlacement {
+  glm::mat4 placement{1.0f};
+  std::string name;
+};

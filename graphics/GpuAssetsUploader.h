@@ -1,0 +1,52 @@
+#pragma once
+// The asset manager's GPU side over the renderer's GpuAssets (needs a current
+// GL context for every call).
+
+#include "graphics/GpuAssets.h"
+#include "graphics/GpuResourceFactory.h"
+
+class GpuAssetsUploader : public GpuResourceFactory {
+public:
+  explicit GpuAssetsUploader(GpuAssets& gpu) : gpu_(gpu) {}
+
+  TextureHandle CreateTexture(const TextureImage& image) override {
+    // Cube maps are not drawn by the renderer: their first face is used.
+    std::vector<GpuAssets::Level> levels;
+    for (uint32_t mip = 0; mip < image.mipCount; ++mip) {
+      const TextureLevel& l = image.Level(0, mip);
+      levels.push_back({int(l.width), int(l.height), image.data.data() + l.offset, l.size});
+    }
+    switch (image.format) {
+      case TextureFormat::RGBA8:
+        return gpu_.CreateTextureLevels(image.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, false, GL_RGBA, GL_UNSIGNED_BYTE, levels, "");
+      case TextureFormat::BGRA8:
+        return gpu_.CreateTextureLevels(image.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, false, GL_BGRA, GL_UNSIGNED_BYTE, levels, "");
+      case TextureFormat::BC1:
+        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, true, 0, 0, levels, "");
+      case TextureFormat::BC2:
+        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, true, 0, 0, levels, "");
+      case TextureFormat::BC3:
+        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, true, 0, 0, levels, "");
+    }
+    return 0;
+  }
+  void ReleaseTexture(TextureHandle texture) override { gpu_.DeleteTexture(texture); }
+
+  GpuHandle CreateShader(ShaderStage stage, const std::string& contentPath, std::string& infoLog) override {
+    static const char* const kTypes[] = {"Vertex", "Pixel", "Geometry", "Compute"};
+    return gpu_.LoadShaderStage(contentPath, kTypes[int(stage)], &infoLog);
+  }
+  void ReleaseShader(GpuHandle shader) override { gpu_.DeleteShaderStage(shader); }
+  void ReleaseShaderSet(ShaderSet& set) override { gpu_.ReleaseShaderSet(set); }
+
+  void UploadGeometry(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) override {
+    gpu_.SetGeometry(vertices, indices);
+  }
+  void ReleaseGeometry() override {}  // SetGeometry replaces the buffers; GpuAssets::ReleaseAll frees them
+
+  GpuHandle CreateSampler() override { return gpu_.SharedSampler(); }
+  void ReleaseSampler(GpuHandle) override {}  // owned by GpuAssets
+
+private:
+  GpuAssets& gpu_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What the asset manager needs from the GPU side. The renderer implements it;
+// tests use a recording fake. Handles are non-zero on success, 0 on failure.
+
+#include <string>
+#include <vector>
+
+#include "graphics/AssetTypes.h"
+#include "graphics/TextureImage.h"
+
+enum class ShaderStage { Vertex, Pixel, Geometry, Compute };
+
+class GpuResourceFactory {
+public:
+  virtual ~GpuResourceFactory() = default;
+
+  virtual TextureHandle CreateTexture(const TextureImage& image) = 0;
+  virtual void ReleaseTexture(TextureHandle texture) = 0;
+
+  // Compiles one stage from a content path ("Assets/Shaders/Default.vert").
+  // On failure returns 0 and fills infoLog.
+  virtual GpuHandle CreateShader(ShaderStage stage, const std::string& contentPath, std::string& infoLog) = 0;
+  virtual void ReleaseShader(GpuHandle shader) = 0;
+  // Frees every stage of the set (and whatever the renderer linked from them).
+  virtual void ReleaseShaderSet(ShaderSet& set) = 0;
+
+  // Replaces the shared vertex and index buffers with these contents.
+  virtual void UploadGeometry(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) = 0;
+  virtual void ReleaseGeometry() = 0;
+
+  // Point filtering, linear mips, mirrored addressing on every axis.
+  virtual GpuHandle CreateSampler() = 0;
+  virtual void ReleaseSampler(GpuHandle sampler) = 0;
+};
