@@ -92,6 +92,7 @@ void AssetManager::LoadFbxMesh(const std::string& path, const std::string& key, 
     } else if (auto cache = DecodeMeshCache(bytes); cache && MeshCacheIsFresh(*cache, source)) {
       for (const Pivot& p : cache->pivots) pivots_[p.name] = p.position;
       AddMesh(key, cache->mesh);
+      ++cacheLoads_;
       return;
     }
   }
@@ -99,6 +100,7 @@ void AssetManager::LoadFbxMesh(const std::string& path, const std::string& key, 
   if (!source) return;  // no model and no usable cache: nothing is registered
   std::vector<MeshData> meshes;
   std::string error;
+  ++fbxImports_;
   if (!ImportFbxScene(model, meshes, pivots_, cacheFile, nullptr, error)) {
     Log("FbxImporter::Initialize failed:  " + error);
     return;
@@ -137,7 +139,7 @@ void AssetManager::LoadShader(const std::string& path, const std::string& key, c
 }
 
 void AssetManager::LoadDds(const std::string& path, const std::string& key) {
-  TextureHandle& slot = textures_[key];
+  Texture*& slot = textures_[key];
   std::vector<uint8_t> bytes;
   std::string why;
   std::optional<TextureImage> image;
@@ -148,7 +150,7 @@ void AssetManager::LoadDds(const std::string& path, const std::string& key) {
   }
   if (gpu_) {
     if (slot) gpu_->ReleaseTexture(slot);
-    slot = gpu_->CreateTexture(*image);
+    slot = gpu_->CreateTexture(*image, key);
   }
   loadedTextures_.insert(key);
 }
@@ -159,10 +161,10 @@ void AssetManager::LoadPng(const std::string& path, const std::string& key) {
     Log("!!! PNG could not be opened: " + path);
     return;
   }
-  TextureHandle& slot = textures_[key];
+  Texture*& slot = textures_[key];
   if (gpu_) {
     if (slot) gpu_->ReleaseTexture(slot);
-    slot = gpu_->CreateTexture(*image);
+    slot = gpu_->CreateTexture(*image, key);
   }
   loadedTextures_.insert(key);
 }
@@ -279,15 +281,15 @@ glm::vec3 AssetManager::GetPivot(const std::string& key) {
   return it->second;
 }
 
-TextureHandle AssetManager::GetTexture(const std::string& key) {
+Texture* AssetManager::GetTexture(const std::string& key) {
   auto it = textures_.find(key);
   if (it == textures_.end()) {
     LogMissing("texture", key);
-    it = textures_.emplace(key, TextureHandle{0}).first;
+    it = textures_.emplace(key, nullptr).first;
   }
   if (it->second) return it->second;
   auto uv = textures_.find("UVTest");
-  return uv == textures_.end() ? TextureHandle{0} : uv->second;
+  return uv == textures_.end() ? nullptr : uv->second;
 }
 
 ShaderSet* AssetManager::GetShaderSet(const std::string& key) {
@@ -319,7 +321,7 @@ std::vector<ManeuverStep>* AssetManager::GetManeuver(const std::string& key) {
   return &it->second;
 }
 
-GpuHandle AssetManager::GetSampler() {
+Sampler* AssetManager::GetSampler() {
   if (!sampler_ && gpu_) sampler_ = gpu_->CreateSampler();
   return sampler_;
 }
@@ -339,7 +341,6 @@ void AssetManager::ReleaseAll() {
     for (auto& [key, set] : shaderSets_) {
       if (set) gpu_->ReleaseShaderSet(*set);
     }
-    if (sampler_) gpu_->ReleaseSampler(sampler_);
     if (computeShader_) gpu_->ReleaseShader(computeShader_);
   }
   geometryUploaded_ = false;
@@ -349,6 +350,6 @@ void AssetManager::ReleaseAll() {
   bounds_.clear();
   maneuvers_.clear();
   waypoints_.clear();
-  sampler_ = 0;
+  sampler_ = nullptr;
   computeShader_ = 0;
 }

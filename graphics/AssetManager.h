@@ -22,7 +22,7 @@
 // Reads a whole file; false when it cannot be opened or read.
 bool LoadBinaryFile(const std::filesystem::path& path, std::vector<uint8_t>& out);
 
-class AssetManager : public Subscriber {
+class AssetManager final : public Subscriber {
 public:
   // gpu may be null: then assets are parsed and kept but no GPU objects made.
   explicit AssetManager(GpuResourceFactory* gpu = nullptr);
@@ -50,12 +50,12 @@ public:
   // Lookups; a key not present is added with the fallback and logged once.
   MeshRange* GetMesh(const std::string& key);
   glm::vec3 GetPivot(const std::string& key);
-  TextureHandle GetTexture(const std::string& key);
+  Texture* GetTexture(const std::string& key);
   ShaderSet* GetShaderSet(const std::string& key);
   std::vector<Waypoint>* GetWaypoints(const std::string& key);
   std::vector<BoundsBox>* GetBounds(const std::string& key);
   std::vector<ManeuverStep>* GetManeuver(const std::string& key);
-  GpuHandle GetSampler();
+  Sampler* GetSampler();
   GpuHandle GetComputeShader() const { return computeShader_; }
 
   // Whether a key was loaded from the manifest (no fallback involved).
@@ -71,6 +71,10 @@ public:
   const std::unordered_map<std::string, glm::vec3>& Pivots() const { return pivots_; }
   const std::unordered_map<std::string, MeshRange>& Meshes() const { return meshes_; }
 
+  // How many models came from an FBX import and how many from their cache.
+  int FbxImports() const { return fbxImports_; }
+  int CacheLoads() const { return cacheLoads_; }
+
   void ReleaseAll();
 
 private:
@@ -79,7 +83,7 @@ private:
   GpuResourceFactory* gpu_;
   std::unordered_map<std::string, MeshRange> meshes_;
   std::unordered_map<std::string, glm::vec3> pivots_;
-  std::unordered_map<std::string, TextureHandle> textures_;
+  std::unordered_map<std::string, Texture*> textures_;  // owned by the GPU side
   std::unordered_map<std::string, std::unique_ptr<ShaderSet>> shaderSets_;
   std::unordered_map<std::string, std::vector<Waypoint>> waypoints_;
   std::unordered_map<std::string, std::vector<ManeuverStep>> maneuvers_;
@@ -89,7 +93,9 @@ private:
   bool geometryDirty_ = false;
   bool geometryUploaded_ = false;
   GpuHandle computeShader_ = 0;
-  GpuHandle sampler_ = 0;
+  Sampler* sampler_ = nullptr;
   std::unordered_set<std::string> loadedTextures_;  // decoded, whether or not a GPU took them
   std::unordered_set<std::string> missingLogged_;
+  int fbxImports_ = 0;
+  int cacheLoads_ = 0;
 };

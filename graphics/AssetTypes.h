@@ -11,9 +11,8 @@
 #include "graphics/RenderTypes.h"
 #include "platform/math/Bounding.h"
 
-// GL object names; 0 is none.
+// GL shader stage names; 0 is none.
 using GpuHandle = uint32_t;
-using TextureHandle = GpuHandle;
 
 // One box of a collision-bounds file.
 using BoundsBox = BoundingOrientedBox;

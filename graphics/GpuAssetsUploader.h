@@ -9,7 +9,7 @@ class GpuAssetsUploader : public GpuResourceFactory {
 public:
   explicit GpuAssetsUploader(GpuAssets& gpu) : gpu_(gpu) {}
 
-  TextureHandle CreateTexture(const TextureImage& image) override {
+  Texture* CreateTexture(const TextureImage& image, const std::string& label) override {
     // Cube maps are not drawn by the renderer: their first face is used.
     std::vector<GpuAssets::Level> levels;
     for (uint32_t mip = 0; mip < image.mipCount; ++mip) {
@@ -18,19 +18,19 @@ public:
     }
     switch (image.format) {
       case TextureFormat::RGBA8:
-        return gpu_.CreateTextureLevels(image.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, false, GL_RGBA, GL_UNSIGNED_BYTE, levels, "");
+        return gpu_.CreateTextureLevels(image.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, false, GL_RGBA, GL_UNSIGNED_BYTE, levels, label);
       case TextureFormat::BGRA8:
-        return gpu_.CreateTextureLevels(image.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, false, GL_BGRA, GL_UNSIGNED_BYTE, levels, "");
+        return gpu_.CreateTextureLevels(image.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, false, GL_BGRA, GL_UNSIGNED_BYTE, levels, label);
       case TextureFormat::BC1:
-        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, true, 0, 0, levels, "");
+        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, true, 0, 0, levels, label);
       case TextureFormat::BC2:
-        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, true, 0, 0, levels, "");
+        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, true, 0, 0, levels, label);
       case TextureFormat::BC3:
-        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, true, 0, 0, levels, "");
+        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, true, 0, 0, levels, label);
     }
-    return 0;
+    return nullptr;
   }
-  void ReleaseTexture(TextureHandle texture) override { gpu_.DeleteTexture(texture); }
+  void ReleaseTexture(Texture* texture) override { gpu_.DeleteTexture(texture); }
 
   GpuHandle CreateShader(ShaderStage stage, const std::string& contentPath, std::string& infoLog) override {
     static const char* const kTypes[] = {"Vertex", "Pixel", "Geometry", "Compute"};
@@ -44,8 +44,7 @@ public:
   }
   void ReleaseGeometry() override {}  // SetGeometry replaces the buffers; GpuAssets::ReleaseAll frees them
 
-  GpuHandle CreateSampler() override { return gpu_.SharedSampler(); }
-  void ReleaseSampler(GpuHandle) override {}  // owned by GpuAssets
+  Sampler* CreateSampler() override { return gpu_.SharedSampler(); }  // owned by GpuAssets
 
 private:
   GpuAssets& gpu_;

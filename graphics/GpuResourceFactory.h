@@ -1,6 +1,6 @@
 #pragma once
 // What the asset manager needs from the GPU side. The renderer implements it;
-// tests use a recording fake. Handles are non-zero on success, 0 on failure.
+// tests use a recording fake. Null or 0 means failure.
 
 #include <string>
 #include <vector>
@@ -14,8 +14,8 @@ class GpuResourceFactory {
 public:
   virtual ~GpuResourceFactory() = default;
 
-  virtual TextureHandle CreateTexture(const TextureImage& image) = 0;
-  virtual void ReleaseTexture(TextureHandle texture) = 0;
+  virtual Texture* CreateTexture(const TextureImage& image, const std::string& label) = 0;
+  virtual void ReleaseTexture(Texture* texture) = 0;
 
   // Compiles one stage from a content path ("Assets/Shaders/Default.vert").
   // On failure returns 0 and fills infoLog.
@@ -29,6 +29,5 @@ public:
   virtual void ReleaseGeometry() = 0;
 
   // Point filtering, linear mips, mirrored addressing on every axis.
-  virtual GpuHandle CreateSampler() = 0;
-  virtual void ReleaseSampler(GpuHandle sampler) = 0;
+  virtual Sampler* CreateSampler() = 0;
 };

@@ -12,3 +12,6 @@ add_library(kestrova_assets STATIC
 target_include_directories(kestrova_assets PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(kestrova_assets PUBLIC kestrova_core PkgConfig::TINYXML2 glm::glm
   PRIVATE PkgConfig::ASSIMP PkgConfig::STB)
+# The de-duplication of imported vertices is quadratic: keep it optimised in
+# every build type so debug and sanitizer runs stay usable.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FbxImport.cpp PROPERTIES COMPILE_OPTIONS -O2)

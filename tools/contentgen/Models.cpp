@@ -1,7 +1,9 @@
 // The game's models, built from primitives in game units (+z forward, +y up),
 // with the pivot points the factories look up and the collision boxes fitted
 // to the same parts.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -88,11 +90,63 @@ struct Builder {
     mesh.Append(moved);
   }
   void Smooth(const Mesh& part, const glm::mat4& m = glm::mat4(1.0f)) { mesh.Append(part, m); }
+  size_t Mark() const { return mesh.vertices.size(); }
+  // The box around the vertices added since a mark (up to another).
+  Obb Since(size_t from, size_t to = SIZE_MAX) const {
+    Aabb a;
+    for (size_t i = from; i < std::min(to, mesh.vertices.size()); ++i) a.Add(mesh.vertices[i].position);
+    return {a.Center(), a.Size(), glm::quat(1, 0, 0, 0)};
+  }
   void Mirrored(Mesh part, const UvRect& region) {
     Flat(part, region);
     Flat(MirrorX(part), region);
   }
 };
+
+// Surface detail: small blocks, domes and pipes scattered over the faces of
+// surface (area weighted), each standing on its face.
+void Greebles(Builder& b, const Mesh& surface, int count, float minSize, float maxSize, uint32_t seed, const UvRect& region) {
+  std::vector<float> area;
+  float total = 0.0f;
+  for (size_t i = 0; i + 2 < surface.indices.size(); i += 3) {
+    const glm::vec3 p0 = surface.vertices[surface.indices[i]].position, p1 = surface.vertices[surface.indices[i + 1]].position,
+                    p2 = surface.vertices[surface.indices[i + 2]].position;
+    total += 0.5f * glm::length(glm::cross(p1 - p0, p2 - p0));
+    area.push_back(total);
+  }
+  if (total <= 0.0f) return;
+  uint32_t k = seed * 7919u;
+  for (int g = 0; g < count; ++g) {
+    const size_t tri = size_t(std::lower_bound(area.begin(), area.end(), Hash(++k) * total) - area.begin());
+    if (tri >= area.size()) continue;
+    const glm::vec3 p0 = surface.vertices[surface.indices[tri * 3]].position,
+                    p1 = surface.vertices[surface.indices[tri * 3 + 1]].position,
+                    p2 = surface.vertices[surface.indices[tri * 3 + 2]].position;
+    float u = Hash(++k), v = Hash(++k);
+    if (u + v > 1.0f) {
+      u = 1.0f - u;
+      v = 1.0f - v;
+    }
+    const glm::vec3 at = p0 + (p1 - p0) * u + (p2 - p0) * v;
+    const glm::vec3 n = glm::normalize(glm::cross(p1 - p0, p2 - p0));
+    const glm::vec3 t = glm::normalize(glm::cross(n, std::abs(n.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0)));
+    glm::mat4 frame(glm::vec4(t, 0), glm::vec4(n, 0), glm::vec4(glm::cross(t, n), 0), glm::vec4(at, 1));
+    const float size = minSize + (maxSize - minSize) * std::pow(Hash(++k), 2.0f);
+    const float kind = Hash(++k);
+    if (kind < 0.7f) {
+      const float w = size * (0.4f + Hash(++k));
+      const float h = size * (0.15f + 0.35f * Hash(++k));
+      const float d = size * (0.4f + 1.2f * Hash(++k));
+      const float taper = 0.8f + 0.2f * Hash(++k);
+      b.Flat(TaperedBox({w, h, d}, {taper, 0.9f}, 0), region, frame * Translate({0, h * 0.3f, 0}));
+    } else if (kind < 0.88f) {
+      b.Smooth(Sphere(size * 0.35f, 8, 4, kMetal), frame * Pose({0, 0, 0}, kIdentity, {1, 0.5f, 1}));
+    } else {
+      const float length = size * (1.0f + 2.0f * Hash(++k));
+      b.Smooth(Cylinder(size * 0.06f, size * 0.04f, 0, length, 6, true, kMetal), frame * glm::mat4_cast(AlongY()));
+    }
+  }
+}
 
 Aabb Box3(glm::vec3 lo, glm::vec3 hi) {
   Aabb a;
@@ -134,8 +188,10 @@ ModelAsset Fighter(std::vector<Obb>& bounds) {
   // Canopy.
   b.Smooth(Sphere(1.0f, 16, 10, kGlass), Pose({0, 17, 28}, kIdentity, {11, 8, 32}));
   // Swept main wings with a little anhedral, and winglets.
+  const size_t wings = b.Mark();
   b.Mirrored(Wing(20, -85, 25, 112, -95, -55, -2, -8, 7, 3), kHull2);
   b.Mirrored(Wing(111, -95, -55, 116, -92, -62, -8, 6, 3, 2), kMetal);
+  const size_t body = b.Mark();
   // Canted tail fins.
   b.Mirrored(Slab({glm::vec3(12, 14, -50), glm::vec3(26, 44, -82), glm::vec3(27, 44, -100), glm::vec3(14, 14, -98),
                    glm::vec3(16, 14, -50), glm::vec3(30, 44, -82), glm::vec3(31, 44, -100), glm::vec3(18, 14, -98)}),
@@ -150,7 +206,7 @@ ModelAsset Fighter(std::vector<Obb>& bounds) {
   // Wing-tip lights.
   for (float x : {-114.0f, 114.0f}) b.Flat(Box({5, 5, 8}), kGlow, Translate({x, -8, -75}));
 
-  bounds = {BoxOf({0, 0, 15}, {60, 40, 240}), BoxOf({0, -4, -40}, {230, 16, 90})};
+  bounds = {b.Since(0, wings), b.Since(body), b.Since(wings, body)};
   return {"Models/PlayerShip.fbx", "PlayerShipMesh", b.mesh,
           {{"PIVOT_PLAYSHIP_THRUSTER", {0, -4, -112}},
            {"PIVOT_PLAYSHIP_BOOST1", {-28, -4, -112}},
@@ -165,12 +221,14 @@ ModelAsset Fighter(std::vector<Obb>& bounds) {
 ModelAsset Scout(std::vector<Obb>& bounds) {
   Builder b(Box3({-70, -45, -100}, {70, 45, 160}));
   // Long needle body with a bulbous sensor head.
+  const size_t body = b.Mark();
   b.Flat(Loft({At(-95, 22, 22, 0, 6), At(-40, 30, 30, 0, 6), At(40, 18, 18, 0, 6), At(120, 8, 8, 0, 6),
                At(158, 1, 1, 0, 6)},
               false, true, true),
          kHull);
   b.Smooth(Sphere(1.0f, 14, 10, kGlass), Pose({0, 10, 10}, kIdentity, {9, 7, 26}));
   // Three fins at 120 degrees, swept forward.
+  const size_t fins = b.Mark();
   for (int i = 0; i < 3; ++i) {
     const glm::quat r = glm::angleAxis(2.0f * kPi * float(i) / 3.0f, glm::vec3(0, 0, 1));
     Mesh fin = Slab({glm::vec3(-2, 12, -70), glm::vec3(-1, 62, -35), glm::vec3(-1, 62, -55), glm::vec3(-2, 12, -95),
@@ -179,7 +237,7 @@ ModelAsset Scout(std::vector<Obb>& bounds) {
     b.Smooth(Cylinder(4, 4, -60, -20, 8, true, kGlow), Pose(r * glm::vec3(0, 64, 0), kIdentity));
   }
   b.Smooth(Cylinder(12, 14, -100, -92, 10, true, kGlow));
-  bounds = {BoxOf({0, 0, 30}, {34, 34, 260}), BoxOf({0, 5, -65}, {120, 110, 60})};
+  bounds = {b.Since(body, fins), b.Since(fins)};
   return {"Models/ScoutShip.fbx", "ScoutShipMesh", b.mesh,
           {{"PIVOT_SCOUTSHIP_THRUSTER", {0, 0, -100}}, {"PIVOT_SCOUT_GUN", {0, -12, 70}}}};
 }
@@ -188,6 +246,11 @@ ModelAsset HeavyShip(std::vector<Obb>& bounds) {
   Builder b(Box3({-230, -110, -360}, {230, 110, 360}));
   // Armoured box hull with a wedge prow.
   b.Flat(TaperedBox({300, 150, 420}, {1, 1}, 0), kHull, Translate({0, 0, -60}));
+  {
+    Mesh block;
+    block.Append(TaperedBox({300, 150, 420}, {1, 1}, 0), Translate({0, 0, -60}));
+    Greebles(b, block, 160, 8, 40, 505, kMetal);
+  }
   b.Flat(TaperedBox({300, 150, 220}, {0.55f, 0.45f}, -10), kHull, Translate({0, 0, 260}));
   // Bridge block and dorsal spine.
   b.Flat(TaperedBox({120, 60, 160}, {0.7f, 0.6f}, 0), kHull2, Translate({0, 105, -120}));
@@ -224,7 +287,9 @@ ModelAsset CruiserScaled(std::vector<Obb>& hull, std::vector<Obb>& thrusters) {
   Builder b(Box3({-2000, -1300, -6700}, {2000, 1600, 6100}));
   const std::vector<Ring> rings = {At(-5600, 2400, 1700, 0, 10), At(-3000, 2800, 2000, 0, 10), At(1500, 2700, 1900, 0, 10),
                                    At(4200, 1700, 1300, -100, 10), At(5600, 700, 600, -150, 10), At(6000, 200, 200, -150, 10)};
-  b.Flat(Loft(rings, false, true, true), kHull);
+  const Mesh hullSkin = Loft(rings, false, true, true);
+  b.Flat(hullSkin, kHull);
+  Greebles(b, hullSkin, 900, 80, 420, 101, kHull2);
   // Command tower.
   b.Flat(TaperedBox({1000, 700, 1600}, {0.7f, 0.8f}, 0), kHull2, Translate({0, 1300, -2600}));
   b.Flat(TaperedBox({700, 300, 900}, {0.8f, 0.7f}, 0), kHull2, Translate({0, 1780, -2800}));
@@ -292,6 +357,11 @@ ModelAsset TurretBarrels(const std::string& file, const std::string& node, float
 ModelAsset CapitalShip(std::vector<Obb>& bounds) {
   Builder b(Box3({-1700, -800, -4300}, {1700, 900, 4100}));
   b.Flat(Box({700, 600, 7200}), kMetal, Translate({0, 0, -100}));  // spine
+  {
+    Mesh spine;
+    spine.Append(Box({700, 600, 7200}), Translate({0, 0, -100}));
+    Greebles(b, spine, 500, 40, 200, 202, kMetal);
+  }
   // Command section at the bow.
   b.Flat(TaperedBox({1600, 1000, 1400}, {0.6f, 0.5f}, 100), kHull, Translate({0, 150, 3400}));
   b.Flat(Box({900, 80, 60}), kGlass, Translate({0, 450, 3900}));
@@ -315,23 +385,28 @@ ModelAsset CapitalShip(std::vector<Obb>& bounds) {
 
 ModelAsset Frigate(std::vector<Obb>& bounds) {
   Builder b(Box3({-900, -350, -1500}, {900, 450, 1600}));
-  b.Flat(Loft({At(-1400, 500, 400, 0, 8), At(-600, 600, 460, 0, 8), At(600, 420, 360, 0, 8), At(1150, 300, 260, 0, 8)}, false,
-              true, true),
-         kHull);
+  const Mesh frigateHull = Loft({At(-1400, 500, 400, 0, 8), At(-600, 600, 460, 0, 8), At(600, 420, 360, 0, 8),
+                                 At(1150, 300, 260, 0, 8)},
+                                false, true, true);
+  b.Flat(frigateHull, kHull);
+  const size_t detail = b.Mark();
+  Greebles(b, frigateHull, 250, 20, 110, 404, kHull2);
+  const size_t bow = b.Mark();
   // Hammerhead bow.
   b.Flat(TaperedBox({1500, 220, 420}, {0.85f, 0.8f}, 0), kHull2, Translate({0, 0, 1350}));
   b.Flat(Box({1300, 30, 30}), kGlass, Translate({0, 60, 1561}));
   // Dorsal fin and engine nacelles.
+  const size_t fin = b.Mark();
   b.Flat(Slab({glm::vec3(-15, 230, 200), glm::vec3(-15, 430, -500), glm::vec3(-15, 430, -900), glm::vec3(-15, 230, -1100),
                glm::vec3(15, 230, 200), glm::vec3(15, 430, -500), glm::vec3(15, 430, -900), glm::vec3(15, 230, -1100)}),
          kHull2);
+  const size_t engines = b.Mark();
   for (float x : {-520.0f, 520.0f}) {
     b.Smooth(Cylinder(150, 170, -1500, -600, 12, false, kMetal), Translate({x, -60, 0}));
     b.Smooth(Cylinder(130, 130, -1510, -1495, 12, true, kGlow), Translate({x, -60, 0}));
     b.Flat(Box({300, 40, 500}), kMetal, Translate({x * 0.6f, -60, -900}));
   }
-  bounds = {BoxOf({0, 0, -150}, {640, 500, 2600}), BoxOf({0, 0, 1350}, {1500, 240, 440}),
-            BoxOf({0, -60, -1050}, {1400, 360, 920})};
+  bounds = {b.Since(0, detail), b.Since(bow, fin), b.Since(fin, engines), b.Since(engines)};
   return {"Models/Frigate.fbx", "FrigateMesh", b.mesh, {}};
 }
 
@@ -466,14 +541,19 @@ ModelAsset CylinderBarrels() {
 
 ModelAsset Station(std::vector<Obb>& colliders) {
   Builder b(Box3({-2900, -1500, -2900}, {2900, 3500, 2900}));
-  b.Flat(Loft({At(-900, 700, 700, 0, 12, 0), At(-700, 1300, 1300, 0, 12, 0), At(700, 1300, 1300, 0, 12, 0),
-               At(900, 700, 700, 0, 12, 0)},
-              false, true, true),
-         kHull, glm::mat4_cast(AlongY()));
+  Mesh hub;
+  hub.Append(Loft({At(-900, 700, 700, 0, 12, 0), At(-700, 1300, 1300, 0, 12, 0), At(700, 1300, 1300, 0, 12, 0),
+                   At(900, 700, 700, 0, 12, 0)},
+                  false, true, true),
+             glm::mat4_cast(AlongY()));
+  b.Flat(hub, kHull);
+  Greebles(b, hub, 600, 40, 220, 303, kHull2);
   b.Smooth(Cylinder(260, 150, 900, 3300, 12, true, kHull2), glm::mat4_cast(AlongY()));
   b.Smooth(Sphere(200, 12, 8, kGlow), Translate({0, 3400, 0}));
   b.Smooth(Cylinder(200, 60, -1500, -900, 10, true, kMetal), glm::mat4_cast(AlongY()));
-  b.Smooth(Torus(2600, 230, 48, 12, kHull2));
+  const Mesh ring = Torus(2600, 230, 64, 12, kHull2);
+  b.Smooth(ring);
+  Greebles(b, ring, 500, 30, 160, 304, kMetal);
   for (int i = 0; i < 4; ++i) {
     const glm::quat r = glm::angleAxis(kPi / 2.0f * float(i), glm::vec3(0, 1, 0));
     b.Flat(Box({220, 160, 2000}), kMetal, Pose(r * glm::vec3(0, 0, 1600), r));

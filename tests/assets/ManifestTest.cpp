@@ -1,0 +1,208 @@
+// The game's own manifest and generated content: every key the game asks for
+// resolves to a real asset, pivots sit where the models put them, bounds fit
+// their meshes and the manoeuvres fly their figures.
+#include <gtest/gtest.h>
+
+#include "AssetTestSupport.h"
+#include "graphics/AssetManager.h"
+#include "platform/Paths.h"
+
+namespace {
+
+class GameManifest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ClearLog();
+    platform::SetContentRoot(BuildContent());
+    gpu = new RecordingGpu;
+    assets = new AssetManager(gpu);
+    assets->LoadManifest("Assets/assets.xml");
+  }
+  static void TearDownTestSuite() {
+    delete assets;
+    delete gpu;
+  }
+  static RecordingGpu* gpu;
+  static AssetManager* assets;
+};
+RecordingGpu* GameManifest::gpu = nullptr;
+AssetManager* GameManifest::assets = nullptr;
+
+const char* const kMeshes[] = {
+    "PlayerShipMesh", "PlayerShield", "ScoutShipMesh", "HeavyShip", "heavyShipShield", "CapitalShipMesh", "Cruiser",
+    "CruiserScaled", "CruiserShieldScaled", "TurretScaled", "TurretScaled_Barrels", "FrigateMesh", "CommsStandMesh",
+    "CommsDishMesh", "CommsStandScaled", "CommsDishScaled", "LifeSupportScaled", "Vulcan_Turret", "Vulcan_Barrels",
+    "Laser_Turret", "Laser_Barrel", "MissileLauncher", "MissileLauncher_Doors", "Minigun", "Cylinder", "Cylinder_Barrels",
+    "KV_SpaceStation", "KV_DetailedSphere", "Rock01Mesh", "Rock02Mesh", "Rock04Mesh", "PickUp", "Bullet", "missileMesh",
+    "RailBeam", "CenteredCylinder", "UnitSphere", "UnitCube", "CenterQuad", "UnitQuad", "UnitQuadCenterX", "ME_Torus",
+    "ME_Cone", "Skybox", "unitVert"};
+
+const char* const kTextures[] = {
+    "PlayerShipDiffuseOrange", "PlayerShipDiffuseBlack", "PlayerShipDiffuseRed", "ScoutShipDiffuse", "HeavyShipTex",
+    "CapitalShipTex", "BlackCapitalShipTex", "CruiserTex1", "Cruiser_Enemy", "Cruiser_Ally", "CruiserEnergyShield",
+    "FrigateTex", "EnergyShield", "CommsArrayDiffuse", "LifeSupportDiffuse", "SunTex", "PickUpTex", "Rock01Tex",
+    "Rock02Tex", "Rock04Tex", "StationTexture", "WarpEffectTexture", "shockwaveTex", "missileTex", "red", "green", "Red",
+    "BlackTexture", "VulcanDiffuse", "CannonDiffuse", "LauncherDiffuse", "SkyboxTex"};
+
+const char* const kBounds[] = {"PlayerShipBounds", "ScoutShipBounds", "HeavyShipBounds", "CruiserBounds",
+                               "ScaledCruiserBounds", "CruiserThrusterBounds", "Scaled_Cruiser_LifeSupport_Bounds",
+                               "FrigateBounds", "MediumAsteroidBounds", "BargeBounds", "KV_StationColliders",
+                               "Scaled_CommsArray_Colliders", "CommsArrayColliders"};
+
+const char* const kManeuvers[] = {"UpDown", "SideSide", "Spiral", "LoopBack", "LoopDown", "RollRight"};
+
+TEST_F(GameManifest, EveryKeyTheGameAsksForResolves) {
+  EXPECT_FALSE(MainLogHas("!!! ")) << "nothing in the manifest failed to load";
+  for (const char* key : kMeshes) {
+    EXPECT_TRUE(assets->HasMesh(key)) << key;
+    EXPECT_GT(assets->GetMesh(key)->indexCount, 0) << key;
+    EXPECT_EQ(assets->GetMesh(key)->indexCount % 3, key == std::string("unitVert") ? 1 : 0) << key << ": triangles";
+  }
+  Texture* uvTest = assets->GetTexture("UVTest");
+  ASSERT_NE(uvTest, nullptr);
+  for (const char* key : kTextures) {
+    EXPECT_TRUE(assets->HasTexture(key)) << key;
+    EXPECT_NE(assets->GetTexture(key), uvTest) << key << " fell back to UVTest";
+  }
+  for (const char* key : kBounds) {
+    ASSERT_NE(assets->GetBounds(key), nullptr) << key;
+    EXPECT_FALSE(assets->GetBounds(key)->empty()) << key;
+  }
+  for (const char* key : kManeuvers) EXPECT_GT(assets->GetManeuver(key)->size(), 30u) << key;
+  EXPECT_EQ(assets->GetTexture("TestUV"), uvTest) << "left undefined on purpose";
+}
+
+TEST_F(GameManifest, ShaderSetsAndTheirLayers) {
+  struct Case {
+    const char* key;
+    int layer;
+    bool pixel;
+  } cases[] = {{"Default", 1, true}, {"AlwaysLit", 1, true}, {"ScreenSpace", 3, true}, {"Wireframe", 4, true}, {"Compute", 1, false}};
+  for (const Case& c : cases) {
+    const ShaderSet* set = assets->GetShaderSet(c.key);
+    ASSERT_NE(set, nullptr) << c.key;
+    EXPECT_EQ(set->layer, c.layer) << c.key;
+    EXPECT_NE(set->vertexShader, 0u) << c.key;
+    EXPECT_EQ(set->pixelShader != 0, c.pixel) << c.key;
+  }
+  EXPECT_NE(assets->GetComputeShader(), 0u);
+}
+
+TEST_F(GameManifest, PivotsComeBackWithTheirNamesAndPositions) {
+  struct Case {
+    const char* name;
+    glm::vec3 position;
+  } cases[] = {
+      {"PIVOT_PLAYSHIP_THRUSTER", {0, -4, -112}}, {"PIVOT_PLAYSHIP_BOOST1", {-28, -4, -112}},
+      {"PIVOT_PLAYSHIP_BOOST2", {28, -4, -112}},  {"PIVOT_LEFT_WING_LIGHT", {-114, -8, -75}},
+      {"PIVOT_RIGHT_WING_LIGHT", {114, -8, -75}}, {"PIVOT_SCOUTSHIP_THRUSTER", {0, 0, -100}},
+      {"PIVOT_HEAVY_THRUSTER1", {-170, 70, -356}}, {"PIVOT_HEAVY_THRUSTER4", {170, -70, -356}},
+      {"PIVOT_CRUISER_TURRET_PORT1", {-1500, 450, -2500}}, {"PIVOT_CRUISER_TURRET_STARBOARD6", {1500, 450, 2500}},
+      {"PIVOT_CRUISER_THRUSTER0", {-700, 450, -6650}}, {"PIVOT_CRUISER_COMMSARRAY", {0, 1150, 2200}},
+      {"PIVOT_CRUISER_LIFE_SUPPORT", {0, -1250, -1500}}, {"PIVOT_COMMS_DISH", {0, 990, 0}},
+      {"PIVOT_VULCAN_BARREL", {0, 0, 13}}, {"PIVOT_LASER_BARREL", {0, 0, 15}}, {"PIVOT_LAUNCHER_LID", {0, 8, -18}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(assets->HasPivot(c.name)) << c.name;
+    EXPECT_EQ(assets->GetPivot(c.name), c.position) << c.name;
+  }
+  const char* const families[][2] = {{"PIVOT_CRUISER_DEATH", "50"}, {"PIVOT_CRUISER_TURRET_PORT", "6"},
+                                     {"PIVOT_CRUISER_TURRET_STARBOARD", "6"}, {"PIVOT_CRUISER_THRUSTER", "4"}};
+  for (const auto& family : families) {
+    const int count = std::stoi(family[1]), first = std::string(family[0]).find("TURRET") != std::string::npos ? 1 : 0;
+    for (int i = first; i < first + count; ++i)
+      EXPECT_TRUE(assets->HasPivot(family[0] + std::to_string(i))) << family[0] << i;
+  }
+}
+
+TEST_F(GameManifest, BoundsFitTheirMeshes) {
+  const auto meshBox = [](const char* key) {
+    const MeshRange& r = *assets->GetMesh(key);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < r.vertexCount; ++i) {
+      const Vertex& v = assets->SharedVertices()[size_t(r.baseVertex + i)];
+      lo = glm::min(lo, glm::vec3(v.position[0], v.position[1], v.position[2]));
+      hi = glm::max(hi, glm::vec3(v.position[0], v.position[1], v.position[2]));
+    }
+    return std::pair(lo, hi);
+  };
+  const char* const pairs[][2] = {{"PlayerShipMesh", "PlayerShipBounds"}, {"ScoutShipMesh", "ScoutShipBounds"},
+                                  {"HeavyShip", "HeavyShipBounds"},        {"CruiserScaled", "ScaledCruiserBounds"},
+                                  {"Cruiser", "CruiserBounds"},            {"CapitalShipMesh", "BargeBounds"},
+                                  {"FrigateMesh", "FrigateBounds"},        {"KV_SpaceStation", "KV_StationColliders"},
+                                  {"Rock02Mesh", "MediumAsteroidBounds"},  {"CruiserScaled", "CruiserThrusterBounds"}};
+  for (const auto& pair : pairs) {
+    const auto [lo, hi] = meshBox(pair[0]);
+    const glm::vec3 slack = (hi - lo) * 0.08f;
+    glm::vec3 coverLo(1e30f), coverHi(-1e30f);
+    for (const BoundsBox& b : *assets->GetBounds(pair[1])) {
+      glm::vec3 corners[8];
+      b.GetCorners(corners);
+      for (const glm::vec3& c : corners) {
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(c, lo - slack)) && glm::all(glm::lessThanEqual(c, hi + slack)))
+            << pair[1] << " sticks out of " << pair[0];
+        coverLo = glm::min(coverLo, c);
+        coverHi = glm::max(coverHi, c);
+      }
+    }
+    if (std::string(pair[1]) != "CruiserThrusterBounds") {
+      const glm::vec3 covered = (coverHi - coverLo) / (hi - lo);
+      EXPECT_GT(glm::min(covered.x, glm::min(covered.y, covered.z)), 0.75f) << pair[1] << " leaves much of " << pair[0] << " bare";
+    }
+  }
+  EXPECT_GE(assets->GetBounds("CruiserThrusterBounds")->size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 pivot = assets->GetPivot("PIVOT_CRUISER_THRUSTER" + std::to_string(i));
+    EXPECT_NE((*assets->GetBounds("CruiserThrusterBounds"))[size_t(i)].Contains(pivot + glm::vec3(0, 0, 200)), ContainmentType::Disjoint)
+        << "thruster box " << i << " sits at its nozzle";
+  }
+  // The dish is the last collider of the comms array, around the dish's own origin.
+  const BoundsBox& dish = assets->GetBounds("Scaled_CommsArray_Colliders")->back();
+  EXPECT_NE(dish.Contains(glm::vec3(0, 0, 50)), ContainmentType::Disjoint);
+}
+
+TEST_F(GameManifest, ManeuversFlyTheirFigures) {
+  const glm::vec3 forward(0, 0, 1), up(0, 1, 0);
+  struct Case {
+    const char* key;
+    glm::vec3 endForward, endUp;
+  } cases[] = {{"UpDown", forward, up},       {"SideSide", forward, up}, {"Spiral", forward, up},
+               {"LoopBack", -forward, up},    {"LoopDown", -forward, up}, {"RollRight", forward, up}};
+  for (const Case& c : cases) {
+    const std::vector<ManeuverStep>& steps = *assets->GetManeuver(c.key);
+    glm::quat previous(1, 0, 0, 0);
+    float largestStep = 0.0f;
+    for (const ManeuverStep& q : steps) {
+      EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f) << c.key;
+      largestStep = std::max(largestStep, glm::angle(glm::inverse(previous) * q));
+      previous = q;
+    }
+    EXPECT_LT(largestStep, 0.15f) << c.key << " jerks";
+    EXPECT_GT(glm::dot(steps.back() * forward, c.endForward), 0.99f) << c.key;
+    EXPECT_GT(glm::dot(steps.back() * up, c.endUp), 0.99f) << c.key;
+  }
+  // The figures really move: the nose leaves its heading during UpDown, the wings roll in RollRight.
+  const auto& upDown = *assets->GetManeuver("UpDown");
+  EXPECT_GT((upDown[upDown.size() / 4] * forward).y, 0.5f) << "UpDown climbs first";
+  const auto& roll = *assets->GetManeuver("RollRight");
+  EXPECT_LT((roll[roll.size() / 4] * glm::vec3(1, 0, 0)).y, -0.3f) << "the right wing goes down";
+}
+
+TEST_F(GameManifest, MeshesCarryNormalsAndTextureCoordinates) {
+  for (const char* key : kMeshes) {
+    if (std::string(key) == "unitVert") continue;
+    const MeshRange& r = *assets->GetMesh(key);
+    glm::vec2 uvLo(1e30f), uvHi(-1e30f);
+    for (int i = 0; i < r.vertexCount; ++i) {
+      const Vertex& v = assets->SharedVertices()[size_t(r.baseVertex + i)];
+      EXPECT_NEAR(glm::length(glm::vec3(v.normal[0], v.normal[1], v.normal[2])), 1.0f, 1e-3f) << key;
+      uvLo = glm::min(uvLo, glm::vec2(v.texCoord[0], v.texCoord[1]));
+      uvHi = glm::max(uvHi, glm::vec2(v.texCoord[0], v.texCoord[1]));
+    }
+    EXPECT_GT(uvHi.x - uvLo.x, 0.05f) << key << " has no texture coordinates";
+    EXPECT_GE(uvLo.y, -0.001f) << key << ": image-space v (0 at the top row)";
+    EXPECT_LE(uvHi.y, 1.001f) << key;
+  }
+}
+
+}  // namespace
