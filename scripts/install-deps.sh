@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   glslang-tools fonts-dejavu-core
+  fonts-jura
 )
 
 missing=()
