@@ -12,4 +12,4 @@ add_library(kestrova_effects STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ScreenText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpawnEffect.cpp)
 target_include_directories(kestrova_effects PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(kestrova_effects PUBLIC kestrova_graphics kestrova_core PkgConfig::TINYXML2)
+target_link_libraries(kestrova_effects PUBLIC kestrova_graphics kestrova_assets kestrova_core PkgConfig::TINYXML2)
