@@ -16,7 +16,8 @@ layout(location = 0) out vec4 outColour;
 void main() {
   const vec4 texel = texture(waveTexture, vTexCoord.xy + pixelBlock.pix[0].xy);
   const vec3 toEye = normalize(camera.eye.xyz - vWorldPosition);
-  const float rim = pow(1.0 - abs(dot(normalize(vNormal), toEye)), 3.0);
+  // Clamped: pow of a negative base is undefined (NaN alpha stalls coverage).
+  const float rim = pow(clamp(1.0 - abs(dot(normalize(vNormal), toEye)), 0.0, 1.0), 3.0);
   const vec3 tint = pixelBlock.pix[2].x == 1.0 ? clamp(pixelBlock.pix[4].rgb, 0.0, 1.0) : vec3(1.0, 0.85, 0.6);
   const float strength = pixelBlock.pix[2].y != 0.0 ? pixelBlock.pix[2].y : 1.0;
   outColour = vec4(ApplyGamma(tint * texel.rgb * (0.5 + 1.5 * rim) * strength),

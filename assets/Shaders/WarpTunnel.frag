@@ -17,7 +17,8 @@ void main() {
   const vec4 texel = texture(tunnelTexture, vTexCoord.xy + pixelBlock.pix[0].xy);
   const vec3 toEye = normalize(camera.eye.xyz - vWorldPosition);
   const vec3 n = normalize(vNormal);
-  const float rim = pow(1.0 - abs(dot(n, toEye)), 2.0);
+  // Clamped: pow of a negative base is undefined (NaN alpha stalls coverage).
+  const float rim = pow(clamp(1.0 - abs(dot(n, toEye)), 0.0, 1.0), 2.0);
   const float strength = pixelBlock.pix[2].y != 0.0 ? pixelBlock.pix[2].y : 1.0;
   const vec3 colour = texel.rgb * vec3(0.75, 0.85, 1.0) * (0.6 + 1.4 * rim) * strength;
   outColour = vec4(ApplyGamma(colour), clamp(texel.a * (0.35 + 0.65 * rim), 0.0, 1.0));
