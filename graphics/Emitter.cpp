@@ -34,13 +34,16 @@ void Particle::Update(float dt) {
   const EmitterSpawnSettings& s = *settings;
   color = startColor + t * (s.endColor - startColor);
   size = startSize + t * (startSize * s.endSizeScale - startSize);
-  const glm::vec3 worldScale(100.0f * size, 100.0f * size, 1.0f);
-  SetScale(&worldScale);
+  scale = glm::vec3(100.0f * size, 100.0f * size, 1.0f);
   const float frames = s.spriteColumns * s.spriteRows;
   spriteFrame = std::min(static_cast<float>(static_cast<int>(t * frames)), frames - 1.0f);
   UpdateVelocity();
   rotation = startRotation + t * s.rotationOverLife;
-  GameObject::Update(dt);
+  // GameObject::Update for a body that never spins: drag, then integration.
+  previousOrientation = orientation;
+  previousPosition = position;
+  velocity -= math::SafeNormalize(velocity) * drag * dt;
+  position += velocity * dt;
   UpdateRenderRecord();
 }
 
@@ -60,7 +63,8 @@ void Particle::UpdateVelocity() {
 
 void Particle::UpdateRenderRecord() {
   record.pixelBlock[RenderRecord::kGammaRow].x = 1.0f / GameSettings::Gamma;
-  GetWorldMatrix(&record.world);
+  // Scale, the (unturned) orientation, translation.
+  record.world = math::ScaleRotateTranslate(scale, orientation, position);
   record.geometryBlock[0][2] = rotation;
   record.geometryBlock[0][3] = settings->spriteColumns;
   record.geometryBlock[1][3] = settings->spriteRows;
