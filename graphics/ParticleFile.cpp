@@ -134,18 +134,15 @@ std::unique_ptr<Emitter> ReadEmitterFile(const std::string& path) {
   };
   p.startColor = colour(r.Next());
   p.endColor = colour(r.Next());
-  const auto* rotation = r.Next();
-  p.rotationMin = r.Decimal(rotation, "min");
-  p.rotationMax = r.Decimal(rotation, "max");
-  const auto* speed = r.Next();
-  p.speedMin = r.Decimal(speed, "min");
-  p.speedMax = r.Decimal(speed, "max");
-  const auto* lifetime = r.Next();
-  p.lifetimeMin = r.Decimal(lifetime, "min");
-  p.lifetimeMax = r.Decimal(lifetime, "max");
-  const auto* size = r.Next();
-  p.sizeMin = r.Decimal(size, "min");
-  p.sizeMax = r.Decimal(size, "max");
+  auto range = [&r](float& lo, float& hi) {
+    const tinyxml2::XMLElement* e = r.Next();
+    lo = r.Decimal(e, "min");
+    hi = r.Decimal(e, "max");
+  };
+  range(p.rotationMin, p.rotationMax);
+  range(p.speedMin, p.speedMax);
+  range(p.lifetimeMin, p.lifetimeMax);
+  range(p.sizeMin, p.sizeMax);
   p.rotationOverLife = r.Decimal(r.Next(), "value");
   p.endSizeScale = r.Decimal(r.Next(), "value");
   const auto* sprite = r.Next();

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/GameSettings.h"
@@ -86,4 +87,22 @@ bool EffectsGpu::SavePng(const std::string& path, const std::vector<uint8_t>& fr
   const bool ok = stbi_write_png(path.c_str(), width, height, 4, frame.data(), width * 4) != 0;
   stbi_flip_vertically_on_write(0);
   return ok;
+}
+
+void FontQuadCollector::HandleEvent(const char* eventName, Publisher*, void* data, void*) {
+  auto* quad = static_cast<FontQuad*>(data);
+  if (std::string(eventName) == "CreateFontQuad") {
+    quads.push_back(quad);
+  } else {
+    quads.erase(std::remove(quads.begin(), quads.end(), quad), quads.end());
+  }
+}
+
+std::vector<RenderRecord*> FontQuadCollector::Records() {
+  std::vector<RenderRecord*> out;
+  for (FontQuad* q : quads) {
+    q->UpdateRenderRecord();
+    out.push_back(q->GetRenderRecord());
+  }
+  return out;
 }

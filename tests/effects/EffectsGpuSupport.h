@@ -15,6 +15,15 @@
 #include "graphics/Renderer.h"
 #include "platform/Window.h"
 
+// The quads a ScreenText hands out, drawn as the object manager would.
+class FontQuadCollector : public Subscriber {
+public:
+  void HandleEvent(const char* eventName, Publisher*, void* data, void*) override;
+  // The shown quads' records, brought up to date.
+  std::vector<RenderRecord*> Records();
+  std::vector<FontQuad*> quads;
+};
+
 class EffectsGpu {
 public:
   // False (logged) when no GL 4.5 context is there.

@@ -52,33 +52,12 @@ protected:
   EffectsGpu gpu;
 };
 
-// The quads a ScreenText hands out, drawn as the object manager would.
-class QuadCollector : public Subscriber {
-public:
-  void HandleEvent(const char* eventName, Publisher*, void* data, void*) override {
-    auto* quad = static_cast<FontQuad*>(data);
-    if (std::string(eventName) == "CreateFontQuad") {
-      quads.push_back(quad);
-    } else {
-      quads.erase(std::remove(quads.begin(), quads.end(), quad), quads.end());
-    }
-  }
-  std::vector<RenderRecord*> Records() {
-    std::vector<RenderRecord*> out;
-    for (FontQuad* q : quads) {
-      q->UpdateRenderRecord();
-      out.push_back(q->GetRenderRecord());
-    }
-    return out;
-  }
-  std::vector<FontQuad*> quads;
-};
 
 TEST_F(EffectsImageTest, LineOfTextIsDrawnWhereItIsLaidOut) {
   Font font;
   font.Load("Assets\\Fonts\\audiowide.fnt", gpu.fx.get());
   ASSERT_GE(font.GlyphCount(), 95u);
-  QuadCollector collector;
+  FontQuadCollector collector;
   ScreenText text(&font, &collector);
   const char* line = "Kestrova 1280x720: Jump ready";
   // Anchor 2 (top-left), 100 px in and 100 px down.

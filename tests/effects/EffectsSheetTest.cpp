@@ -17,26 +17,6 @@ namespace {
 constexpr int kW = 1280, kH = 720, kShrink = 3, kColumns = 5;
 constexpr int kCellW = kW / kShrink, kCellH = kH / kShrink;
 
-class LabelQuads : public Subscriber {
-public:
-  void HandleEvent(const char* eventName, Publisher*, void* data, void*) override {
-    auto* quad = static_cast<FontQuad*>(data);
-    if (std::string(eventName) == "CreateFontQuad") {
-      quads.push_back(quad);
-    } else {
-      quads.erase(std::remove(quads.begin(), quads.end(), quad), quads.end());
-    }
-  }
-  std::vector<RenderRecord*> Records() {
-    std::vector<RenderRecord*> out;
-    for (FontQuad* q : quads) {
-      q->UpdateRenderRecord();
-      out.push_back(q->GetRenderRecord());
-    }
-    return out;
-  }
-  std::vector<FontQuad*> quads;
-};
 
 // How far the effect reaches, for the camera distance.
 float Reach(const EmitterParameters& p) {
@@ -53,7 +33,7 @@ TEST(EffectsSheet, EveryEffectShowsAndTheSheetIsSaved) {
   if (!gpu.Start()) GTEST_SKIP() << "no GL 4.5 context";
   Font font;
   font.Load("Assets\\Fonts\\audiowideLarge.fnt", gpu.fx.get(), 40);
-  LabelQuads labels;
+  FontQuadCollector labels;
   ScreenText label(&font, &labels);
 
   const auto& files = ParticleEffectFiles();
