@@ -50,7 +50,9 @@ public:
   bool Insert(CollisionProxy* proxy);
   // False for a proxy that is not inserted.
   bool Remove(CollisionProxy* proxy);
-  // Reports every touching pair involving the proxy.
+  // Reports every touching pair involving the proxy. Inserts, removals and
+  // clears asked for by the pair handler wait until the walk has ended; a
+  // query asked for from inside the handler is ignored.
   void Test(CollisionProxy* proxy);
   // Empties the grid; every proxy ends outside it.
   void Clear();

@@ -89,21 +89,23 @@ void GameObject::SetTargetMarker(Object* marker) {
   targetMarker = marker;
 }
 
-Collider* GameObject::AddBoxCollider(const BoundingOrientedBox* box, bool isSensor) {
+Collider& GameObject::AppendCollider(uint8_t kind, bool isSensor) {
   Collider& c = colliders.emplace_back();
-  c.kind = Collider::Box;
-  c.box = *box;
+  c.kind = kind;
   c.isSensor = isSensor;
   c.renderRecord = new RenderRecord;
+  return c;
+}
+
+Collider* GameObject::AddBoxCollider(const BoundingOrientedBox* box, bool isSensor) {
+  Collider& c = AppendCollider(Collider::Box, isSensor);
+  c.box = *box;
   return &c;
 }
 
 Collider* GameObject::AddSphereCollider(const BoundingSphere* sphere, bool isSensor) {
-  Collider& c = colliders.emplace_back();
-  c.kind = Collider::Sphere;
+  Collider& c = AppendCollider(Collider::Sphere, isSensor);
   c.sphere = *sphere;
-  c.isSensor = isSensor;
-  c.renderRecord = new RenderRecord;
   GetWorldMatrix(&c.renderRecord->world);
   return &c;
 }

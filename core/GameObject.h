@@ -128,6 +128,9 @@ public:
   void SetEffectScale(float s) { effectScale = s; }
 
 protected:
+  // A new collider of kind with a default draw record.
+  Collider& AppendCollider(uint8_t kind, bool isSensor);
+
   float maxHealth = -1.0f;
   float health = -1.0f;
   glm::vec3 velocity{0.0f};

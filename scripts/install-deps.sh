@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev libtinyxml2-dev
   libassimp-dev libopenal-dev libsndfile1-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev
   xvfb xauth xdotool x11-utils imagemagick
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   glslang-tools fonts-dejavu-core
