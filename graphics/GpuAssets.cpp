@@ -1,15 +1,21 @@
 #include "graphics/GpuAssets.h"
 
 #include <algorithm>
-#include <cfloat>
 
 #include "platform/Paths.h"
 #include "platform/gl/GlCheck.h"
+#include "platform/gl/GlSampler.h"
 #include "platform/gl/GlShader.h"
 
 namespace {
 
-void Forget(std::vector<GLuint>& names, GLuint name) { names.erase(std::remove(names.begin(), names.end(), name), names.end()); }
+// Removes name from the list; false when it was not there (already deleted).
+bool Forget(std::vector<GLuint>& names, GLuint name) {
+  auto it = std::find(names.begin(), names.end(), name);
+  if (it == names.end()) return false;
+  names.erase(it);
+  return true;
+}
 
 }  // namespace
 
@@ -94,32 +100,32 @@ GLuint GpuAssets::LoadShaderStage(const std::string& contentPath, const std::str
 }
 
 void GpuAssets::DeleteShaderStage(GLuint shader) {
-  if (!shader) return;
-  Forget(shaders_, shader);
-  glDeleteShader(shader);
+  if (shader && Forget(shaders_, shader)) glDeleteShader(shader);
+}
+
+GLuint GpuAssets::LinkShaderSet(ShaderSet& set, std::string* log) {
+  if (set.program || set.linkFailed) return set.program;
+  if (set.vertexShader)
+    set.program = platform::gl::LinkProgram({set.vertexShader, set.geometryShader, set.pixelShader}, "Shader Set", log);
+  else if (log)
+    *log = "no vertex stage";
+  if (set.program) programs_.push_back(set.program);
+  set.linkFailed = set.program == 0;
+  return set.program;
 }
 
 void GpuAssets::ReleaseShaderSet(ShaderSet& set) {
   DeleteShaderStage(set.vertexShader);
   DeleteShaderStage(set.pixelShader);
   DeleteShaderStage(set.geometryShader);
-  if (set.program) glDeleteProgram(set.program);
+  if (set.program && Forget(programs_, set.program)) glDeleteProgram(set.program);
   set = ShaderSet{};
 }
 
 Sampler* GpuAssets::SharedSampler() {
-  if (!sharedSampler_.name) {
-    GLuint s = 0;
-    glCreateSamplers(1, &s);
-    sharedSampler_.name = s;
-    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
-    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-      glSamplerParameteri(s, wrap, GL_MIRRORED_REPEAT);
-    glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, 0.0f);
-    glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, FLT_MAX);
-    platform::gl::Label(GL_SAMPLER, s, "Shared Sampler");
-  }
+  if (!sharedSampler_.name)
+    sharedSampler_.name =
+        platform::gl::CreateSampler(GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST, GL_MIRRORED_REPEAT, "Shared Sampler");
   return &sharedSampler_;
 }
 
@@ -131,6 +137,8 @@ void GpuAssets::ReleaseAll() {
   vertexBuffer_ = indexBuffer_ = vertexArray_ = sharedSampler_.name = 0;
   for (const auto& t : textures_) glDeleteTextures(1, &t->name);
   for (GLuint s : shaders_) glDeleteShader(s);
+  for (GLuint p : programs_) glDeleteProgram(p);
   textures_.clear();
   shaders_.clear();
+  programs_.clear();
 }

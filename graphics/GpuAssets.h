@@ -46,7 +46,11 @@ public:
   // is missing or does not compile, with the reason in *log.
   GLuint LoadShaderStage(const std::string& contentPath, const std::string& type, std::string* log = nullptr);
   void DeleteShaderStage(GLuint shader);
+  // Links the set's stages on first use (the renderer calls this); 0 when
+  // linking fails, after which the set is not tried again.
+  GLuint LinkShaderSet(ShaderSet& set, std::string* log = nullptr);
   // Deletes the set's stages and its linked program, leaving the set empty.
+  // Safe after ReleaseAll (nothing is deleted twice).
   void ReleaseShaderSet(ShaderSet& set);
 
   // MIN_MAG_POINT_MIP_LINEAR with mirrored repeat, made on first request.
@@ -60,4 +64,5 @@ private:
   Sampler sharedSampler_;
   std::vector<std::unique_ptr<Texture>> textures_;
   std::vector<GLuint> shaders_;
+  std::vector<GLuint> programs_;
 };

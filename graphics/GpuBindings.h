@@ -23,8 +23,7 @@ constexpr uint32_t kTileLights = 2;
 constexpr uint32_t kAlbedoUnit = 0;
 constexpr uint32_t kDepthUnit = 1;
 
-// Tile lists: light indices, ended by this value unless full.
-constexpr uint32_t kTileListEnd = 0xFFFFFFFFu;
+// Tile lists: maxPerTile entries per tile, the count then the light indices.
 constexpr int kTileSize = 16;
 
 }  // namespace gpu

@@ -3,13 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cfloat>
+#include <cstring>
 
 #include "core/DebugConsole.h"
 #include "core/GameSettings.h"
 #include "graphics/GpuBindings.h"
 #include "graphics/ScreenSize.h"
 #include "platform/gl/GlCheck.h"
+#include "platform/gl/GlSampler.h"
 #include "platform/gl/GlShader.h"
 #include "platform/math/Math.h"
 
@@ -21,11 +22,15 @@ struct CameraBlock {
 };
 static_assert(sizeof(CameraBlock) == 336);
 
-// Byte sizes of the uniform blocks, in binding order.
-constexpr std::array<size_t, 7> kBlockSizes{64, 336, 64, 64, 80, 64, 80};
-constexpr std::array<const char*, 7> kBlockNames{
-    "Object Const Buffer", "Camera Const Buffer", "Vertex Const Buffer",    "Geometry Const Buffer",
-    "Pixel Const Buffer",  "Directional Light Buffer", "Light Const Buffer"};
+// The frame-wide uniform blocks: binding, byte size, name.
+struct SharedBlock {
+  uint32_t binding;
+  size_t size;
+  const char* name;
+};
+constexpr std::array<SharedBlock, 3> kSharedBlocks{{{gpu::kCameraBlock, 336, "Camera Const Buffer"},
+                                                    {gpu::kDirectionalLightBlock, 64, "Directional Light Buffer"},
+                                                    {gpu::kLightBlock, 80, "Light Const Buffer"}}};
 constexpr size_t kLightBufferBytes = Renderer::kMaxPointLights * sizeof(glm::vec4);
 
 void Log(const std::string& text, const char* channel = "RENDERER") { DebugConsole::GetInstance()->Log(text, channel); }
@@ -65,19 +70,11 @@ bool Renderer::Initialize(std::unique_ptr<DisplayBackend> display) {
   glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   clearColour = {0.0f, 1.0f, 0.4f, 1.0f};
 
-  GLuint sampler = 0;
-  glCreateSamplers(1, &sampler);
-  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-    glSamplerParameteri(sampler, wrap, GL_REPEAT);
-  glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, 0.0f);
-  glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, FLT_MAX);
+  // "Default Sampler": trilinear, anisotropic 16 where the driver offers it.
+  defaultSampler_.name = platform::gl::CreateSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, "Default Sampler");
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
-    glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, 16.0f);
-  platform::gl::Label(GL_SAMPLER, sampler, "Default Sampler");
-  defaultSampler_.name = sampler;
+    glSamplerParameterf(defaultSampler_.name, GL_TEXTURE_MAX_ANISOTROPY_EXT, 16.0f);
 
   delete camera_;
   camera_ = new Camera();
@@ -86,17 +83,21 @@ bool Renderer::Initialize(std::unique_ptr<DisplayBackend> display) {
   camera_->projection = CameraProjection(55.0f, ScreenWidth / ScreenHeight);
   ActiveCamera = camera_;
 
-  glCreateBuffers(static_cast<GLsizei>(blocks_.size()), blocks_.data());
-  for (size_t i = 0; i < blocks_.size(); ++i) {
-    glNamedBufferStorage(blocks_[i], static_cast<GLsizeiptr>(kBlockSizes[i]), nullptr, GL_DYNAMIC_STORAGE_BIT);
-    platform::gl::Label(GL_BUFFER, blocks_[i], kBlockNames[i]);
-    glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(i), blocks_[i]);
+  glCreateBuffers(static_cast<GLsizei>(sharedBlocks_.size()), sharedBlocks_.data());
+  for (size_t i = 0; i < sharedBlocks_.size(); ++i) {
+    glNamedBufferData(sharedBlocks_[i], static_cast<GLsizeiptr>(kSharedBlocks[i].size), nullptr, GL_STREAM_DRAW);
+    platform::gl::Label(GL_BUFFER, sharedBlocks_[i], kSharedBlocks[i].name);
   }
+  glCreateBuffers(1, &recordBlocks_);
+  platform::gl::Label(GL_BUFFER, recordBlocks_, "Object Vertex Geometry Pixel Const Buffers");
+  GLint align = 16;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+  blockAlign_ = static_cast<size_t>(std::max(align, 16));
   glCreateBuffers(1, &lightPositions_);
-  glNamedBufferStorage(lightPositions_, kLightBufferBytes, nullptr, GL_DYNAMIC_STORAGE_BIT);
+  glNamedBufferData(lightPositions_, kLightBufferBytes, nullptr, GL_STREAM_DRAW);
   platform::gl::CheckError(1078);
   glCreateBuffers(1, &lightColours_);
-  glNamedBufferStorage(lightColours_, kLightBufferBytes, nullptr, GL_DYNAMIC_STORAGE_BIT);
+  glNamedBufferData(lightColours_, kLightBufferBytes, nullptr, GL_STREAM_DRAW);
   platform::gl::CheckError(1108);
   platform::gl::Label(GL_BUFFER, lightPositions_, "Light Positions");
   platform::gl::Label(GL_BUFFER, lightColours_, "Light Colours");
@@ -151,11 +152,11 @@ void Renderer::Resize() {
   if (tileBuffer_) glDeleteBuffers(1, &tileBuffer_);
   glCreateBuffers(1, &tileBuffer_);
   glNamedBufferStorage(tileBuffer_, static_cast<GLsizeiptr>(tiles_.entries * sizeof(uint32_t)), nullptr, 0);
-  // Empty lists until the first culling pass (and for ever without one).
-  const uint32_t end = gpu::kTileListEnd;
-  glClearNamedBufferData(tileBuffer_, GL_R32UI, GL_RED_INTEGER, GL_UNSIGNED_INT, &end);
+  // Empty lists (count 0) until the first culling pass, and for ever without one.
+  const uint32_t empty = 0;
+  glClearNamedBufferData(tileBuffer_, GL_R32UI, GL_RED_INTEGER, GL_UNSIGNED_INT, &empty);
   platform::gl::Label(GL_BUFFER, tileBuffer_, "Tile Light Indices");
-  platform::gl::CheckError(1116);
+  platform::gl::CheckError(__LINE__);
 
   camera_->projection = CameraProjection(camera_->fieldOfView, ScreenWidth / ScreenHeight);
   glViewport(0, 0, drawableW, drawableH);
@@ -171,8 +172,8 @@ void Renderer::Shutdown() {
   lights_.clear();
   skybox_ = RenderRecord{};
   frame_.Destroy();
-  glDeleteBuffers(static_cast<GLsizei>(blocks_.size()), blocks_.data());
-  for (GLuint* b : {&lightPositions_, &lightColours_, &tileBuffer_})
+  glDeleteBuffers(static_cast<GLsizei>(sharedBlocks_.size()), sharedBlocks_.data());
+  for (GLuint* b : {&recordBlocks_, &lightPositions_, &lightColours_, &tileBuffer_})
     if (*b) glDeleteBuffers(1, b);
   if (defaultSampler_.name) glDeleteSamplers(1, &defaultSampler_.name);
   if (depthProgram_) glDeleteProgram(depthProgram_);
@@ -183,7 +184,8 @@ void Renderer::Shutdown() {
   glFlush();
   lightPositions_ = lightColours_ = tileBuffer_ = 0;
   depthProgram_ = cullProgram_ = 0;
-  blocks_.fill(0);
+  sharedBlocks_.fill(0);
+  recordBlocks_ = 0;
   defaultSampler_.name = 0;
   computeSet_ = nullptr;
   cullingReady_ = false;
@@ -218,13 +220,7 @@ void Renderer::SetLightCullingShaders(const ShaderSet* computeSet, GLuint comput
 GLuint Renderer::ProgramOf(ShaderSet& set) {
   if (set.program || set.linkFailed) return set.program;
   std::string log;
-  if (set.vertexShader) set.program = platform::gl::LinkProgram({set.vertexShader, set.geometryShader, set.pixelShader},
-                                                                 "Shader Set", &log);
-  else log = "no vertex stage";
-  if (!set.program) {
-    set.linkFailed = true;
-    Log("!!! Shader set could not be linked: " + log);
-  }
+  if (!gpu_.LinkShaderSet(set, &log)) Log("!!! Shader set could not be linked: " + log);
   return set.program;
 }
 
@@ -247,6 +243,7 @@ void Renderer::AddToRenderList(RenderRecord* record) {
 bool Renderer::AddPointLight(PointLight* light) {
   Log("point light created", "LIGHT");
   if (!light || lights_.size() >= kMaxPointLights) return false;
+  colourStaging_[lights_.size()] = PointLightColour(*light);  // taken once, here
   lights_.push_back(light);
   coloursDirty_ = true;
   lightInfo_.z = static_cast<int>(lights_.size());
@@ -258,6 +255,8 @@ bool Renderer::RemovePointLight(PointLight* light) {
   Log("point light removed", "LIGHT");
   auto it = std::find(lights_.begin(), lights_.end(), light);
   if (it == lights_.end()) return false;
+  const size_t index = static_cast<size_t>(it - lights_.begin());
+  std::copy(colourStaging_.get() + index + 1, colourStaging_.get() + lights_.size(), colourStaging_.get() + index);
   lights_.erase(it);
   coloursDirty_ = true;
   lightInfo_.z = static_cast<int>(lights_.size());
@@ -270,11 +269,13 @@ void Renderer::UploadLights() {
   // shaders to ignore them.
   const size_t count = lights_.size();
   if (count > 0) {
+    // Fresh storage each time (orphaning): no wait for the frame still reading the old one.
     for (size_t i = 0; i < count; ++i) positionStaging_[i] = PointLightPositionRange(*lights_[i]);
+    glNamedBufferData(lightPositions_, kLightBufferBytes, nullptr, GL_STREAM_DRAW);
     glNamedBufferSubData(lightPositions_, 0, static_cast<GLsizeiptr>(count * sizeof(glm::vec4)), positionStaging_.get());
     platform::gl::CheckError(1091);
     if (coloursDirty_) {
-      for (size_t i = 0; i < count; ++i) colourStaging_[i] = PointLightColour(*lights_[i]);
+      glNamedBufferData(lightColours_, kLightBufferBytes, nullptr, GL_STREAM_DRAW);
       glNamedBufferSubData(lightColours_, 0, static_cast<GLsizeiptr>(count * sizeof(glm::vec4)), colourStaging_.get());
       platform::gl::CheckError(1116);
     }
@@ -284,8 +285,13 @@ void Renderer::UploadLights() {
   glBindBufferBase(GL_SHADER_STORAGE_BUFFER, gpu::kLightColours, lightColours_);
 }
 
-void Renderer::UploadBlock(int block, const void* data, size_t size) {
-  glNamedBufferSubData(blocks_[static_cast<size_t>(block)], 0, static_cast<GLsizeiptr>(size), data);
+void Renderer::UploadShared(uint32_t binding, const void* data, size_t size) {
+  for (size_t i = 0; i < kSharedBlocks.size(); ++i) {
+    if (kSharedBlocks[i].binding != binding) continue;
+    glNamedBufferData(sharedBlocks_[i], static_cast<GLsizeiptr>(kSharedBlocks[i].size), nullptr, GL_STREAM_DRAW);
+    glNamedBufferSubData(sharedBlocks_[i], 0, static_cast<GLsizeiptr>(size), data);
+    glBindBufferBase(GL_UNIFORM_BUFFER, binding, sharedBlocks_[i]);
+  }
 }
 
 void Renderer::UploadCamera() {
@@ -296,7 +302,30 @@ void Renderer::UploadCamera() {
   c.worldView = c.view * c.world;
   c.worldViewProj = c.projection * c.worldView;
   c.eye = glm::vec4(glm::vec3(glm::inverse(c.view)[3]), 1.0f);
-  UploadBlock(gpu::kCameraBlock, &c, sizeof(c));
+  UploadShared(gpu::kCameraBlock, &c, sizeof(c));
+}
+
+size_t Renderer::AddSlot(const glm::mat4& world, const RenderRecord* record) {
+  const size_t slot = slotCount_++;
+  const size_t stride = 4 * BlockStride();
+  if (slotData_.size() < slotCount_ * stride) slotData_.resize(slotCount_ * stride * 2);
+  uint8_t* base = slotData_.data() + slot * stride;
+  std::memcpy(base, &world, 64);
+  if (record) {
+    std::memcpy(base + BlockStride(), &record->vertexBlock, 64);
+    std::memcpy(base + 2 * BlockStride(), &record->geometryBlock, 64);
+    std::memcpy(base + 3 * BlockStride(), record->pixelBlock.data(), 80);
+  }
+  return slot;
+}
+
+void Renderer::BindSlot(size_t slot) {
+  const GLintptr base = static_cast<GLintptr>(slot * 4 * BlockStride());
+  const GLintptr a = static_cast<GLintptr>(BlockStride());
+  glBindBufferRange(GL_UNIFORM_BUFFER, gpu::kObjectBlock, recordBlocks_, base, 64);
+  glBindBufferRange(GL_UNIFORM_BUFFER, gpu::kVertexBlock, recordBlocks_, base + a, 64);
+  glBindBufferRange(GL_UNIFORM_BUFFER, gpu::kGeometryBlock, recordBlocks_, base + 2 * a, 64);
+  glBindBufferRange(GL_UNIFORM_BUFFER, gpu::kPixelBlock, recordBlocks_, base + 3 * a, 80);
 }
 
 void Renderer::SetState(const Pass& pass) {
@@ -317,17 +346,14 @@ void Renderer::SetState(const Pass& pass) {
   }
 }
 
-void Renderer::DrawRecord(const RenderRecord& record, int list) {
+void Renderer::DrawRecord(const RenderRecord& record, int list, size_t slot) {
   ShaderSet& set = *record.shaderSet;
   const MeshRange& mesh = *record.meshRange;
   const GLuint program = ProgramOf(set);
   if (!program || mesh.indexCount <= 0) return;
   const bool points = set.geometryShader != 0;
   const bool blended = list != 0;  // the sky uses the default blend state
-  UploadBlock(gpu::kObjectBlock, &record.world, 64);
-  UploadBlock(gpu::kPixelBlock, record.pixelBlock.data(), 80);
-  UploadBlock(gpu::kVertexBlock, &record.vertexBlock, 64);
-  if (points) UploadBlock(gpu::kGeometryBlock, &record.geometryBlock, 64);
+  BindSlot(slot);
   glUseProgram(program);
   if (blended) {
     // "Particle" and "Screen" blend states: alpha to coverage plus alpha blending.
@@ -348,37 +374,23 @@ void Renderer::DrawRecord(const RenderRecord& record, int list) {
   lastFrameDraws_.push_back({list, static_cast<GLenum>(points ? GL_POINTS : GL_TRIANGLES), points && blended, &record});
 }
 
-void Renderer::DrawSkybox() {
-  if (!skybox_.shaderSet || !skybox_.meshRange) {
-    LogOnce(loggedNoSky_, "!!! Skybox is missing its shader set or mesh: no sky");
-    return;
-  }
-  skybox_.pixelBlock[RenderRecord::kGammaRow].x = 1.0f / GameSettings::Gamma;
-  skybox_.world[3] = glm::vec4(glm::vec3(glm::inverse(camera_->view)[3]), 1.0f);
-  const Pass pass{};  // device default depth, default raster and blend
-  SetState(pass);
-  DrawRecord(skybox_, 0);
-}
-
-void Renderer::RenderDepthAndCullLights(const std::vector<RenderRecord*>& list) {
+void Renderer::RenderDepthAndCullLights(const std::vector<RenderRecord*>& list, size_t firstSlot, size_t cullSlot) {
   // Depth only: LESS with writes, colour masked.
   SetState(Pass{});
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glUseProgram(depthProgram_);
-  for (const RenderRecord* r : list) {
-    if (r->meshRange->indexCount <= 0) continue;
-    UploadBlock(gpu::kObjectBlock, &r->world, 64);
-    glDrawElementsBaseVertex(GL_TRIANGLES, r->meshRange->indexCount, GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(r->meshRange->startIndex) * 4),
-                             r->meshRange->baseVertex);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const MeshRange& mesh = *list[i]->meshRange;
+    if (mesh.indexCount <= 0) continue;
+    BindSlot(firstSlot + i);
+    glDrawElementsBaseVertex(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh.startIndex) * 4),
+                             mesh.baseVertex);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  const glm::mat4 inverseProjection = glm::inverse(camera_->projection);
-  UploadBlock(gpu::kObjectBlock, &inverseProjection, 64);
-  UploadCamera();
-  lightInfo_.z = static_cast<int>(lights_.size());
-  UploadBlock(gpu::kLightBlock, &lightInfo_, 16);
+  // Object block: the inverse projection.
+  BindSlot(cullSlot);
   glUseProgram(cullProgram_);
   glBindTextureUnit(gpu::kDepthUnit, frame_.DepthTexture());
   glBindSampler(gpu::kDepthUnit, 0);
@@ -390,7 +402,8 @@ void Renderer::RenderDepthAndCullLights(const std::vector<RenderRecord*>& list) 
   glBindTextureUnit(gpu::kDepthUnit, 0);
 }
 
-void Renderer::DrawPrepassedList(const std::vector<RenderRecord*>& list, int index, bool prepassed) {
+void Renderer::DrawPrepassedList(const std::vector<RenderRecord*>& list, int index, bool prepassed,
+                                 size_t firstSlot) {
   if (list.empty()) return;
   Pass pass;
   if (prepassed) {
@@ -398,24 +411,44 @@ void Renderer::DrawPrepassedList(const std::vector<RenderRecord*>& list, int ind
     pass.depthWrite = false;
   }
   SetState(pass);
-  UploadBlock(gpu::kDirectionalLightBlock, &dirLight_, 16);
-  UploadBlock(gpu::kLightBlock, &lightInfo_, 16);
   glBindBufferBase(GL_SHADER_STORAGE_BUFFER, gpu::kTileLights, tileBuffer_);
-  for (const RenderRecord* r : list) DrawRecord(*r, index);
+  for (size_t i = 0; i < list.size(); ++i) DrawRecord(*list[i], index, firstSlot + i);
 }
 
-void Renderer::DrawWireframeList(const std::vector<RenderRecord*>& list) {
+void Renderer::DrawWireframeList(const std::vector<RenderRecord*>& list, size_t firstSlot) {
   if (list.empty()) return;
   Pass pass;
   pass.wireframe = true;
   SetState(pass);
-  for (const RenderRecord* r : list) DrawRecord(*r, 4);
+  for (size_t i = 0; i < list.size(); ++i) DrawRecord(*list[i], 4, firstSlot + i);
   SetState(Pass{});
 }
 
 void Renderer::RenderFrame() {
   if (!initialized_) return;
   lastFrameDraws_.clear();
+  std::array<std::vector<RenderRecord*>, 4> lists;
+  lists.swap(lists_);
+
+  // Every record's blocks go into one buffer per frame, bound by range per draw.
+  slotCount_ = 0;
+  const bool sky = gpu_.HasGeometry() && skybox_.shaderSet && skybox_.meshRange;
+  if (sky) {
+    skybox_.pixelBlock[RenderRecord::kGammaRow].x = 1.0f / GameSettings::Gamma;
+    skybox_.world[3] = glm::vec4(glm::vec3(glm::inverse(camera_->view)[3]), 1.0f);
+    AddSlot(skybox_.world, &skybox_);
+  } else if (gpu_.HasGeometry()) {
+    LogOnce(loggedNoSky_, "!!! Skybox is missing its shader set or mesh: no sky");
+  }
+  const size_t cullSlot = AddSlot(glm::inverse(camera_->projection), nullptr);
+  std::array<size_t, 4> firstSlot{};
+  for (size_t l = 0; l < lists.size(); ++l) {
+    firstSlot[l] = slotCount_;
+    for (const RenderRecord* r : lists[l]) AddSlot(r->world, r);
+  }
+  glNamedBufferData(recordBlocks_, static_cast<GLsizeiptr>(slotCount_ * 4 * BlockStride()), slotData_.data(),
+                    GL_STREAM_DRAW);
+
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.Framebuffer());
   glViewport(0, 0, frame_.Width(), frame_.Height());
   glDisable(GL_SCISSOR_TEST);
@@ -428,28 +461,29 @@ void Renderer::RenderFrame() {
   glBindVertexArray(gpu_.VertexArray());
 
   UploadCamera();
-  UploadBlock(gpu::kDirectionalLightBlock, &dirLight_, 16);
-  UploadBlock(gpu::kLightBlock, &lightInfo_, 16);
-  if (gpu_.HasGeometry()) DrawSkybox();
-
-  glDepthMask(GL_TRUE);
-  glClearNamedFramebufferfv(frame_.Framebuffer(), GL_DEPTH, 0, &one);
-
   UploadLights();
   lightInfo_.z = static_cast<int>(lights_.size());
+  UploadShared(gpu::kDirectionalLightBlock, &dirLight_, 16);
+  UploadShared(gpu::kLightBlock, &lightInfo_, 16);
 
-  std::array<std::vector<RenderRecord*>, 4> lists;
-  lists.swap(lists_);
+  if (sky) {
+    SetState(Pass{});  // device default depth, default raster and blend
+    DrawRecord(skybox_, 0, 0);
+    // The sky never hides anything.
+    glDepthMask(GL_TRUE);
+    glClearNamedFramebufferfv(frame_.Framebuffer(), GL_DEPTH, 0, &one);
+  }
+
   if (gpu_.HasGeometry()) {
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 2; ++i) {
       const bool culled = cullingReady_ && !lists[i].empty();
       if (!cullingReady_ && !lists[i].empty())
         LogOnce(loggedNoCulling_, "!!! Shader set Compute is missing: no depth pre-pass and no point lights");
-      if (culled) RenderDepthAndCullLights(lists[i]);
-      DrawPrepassedList(lists[i], i + 1, culled);
+      if (culled) RenderDepthAndCullLights(lists[i], firstSlot[i], cullSlot);
+      DrawPrepassedList(lists[i], static_cast<int>(i) + 1, culled, firstSlot[i]);
     }
-    DrawPrepassedList(lists[2], 3, false);
-    DrawWireframeList(lists[3]);
+    DrawPrepassedList(lists[2], 3, false, firstSlot[2]);
+    DrawWireframeList(lists[3], firstSlot[3]);
   }
 
   glDepthMask(GL_TRUE);

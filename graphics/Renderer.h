@@ -28,8 +28,8 @@
 class PointLight;
 
 // What the renderer reads from a registered light: world position and current
-// range (read every frame), colour (read when the light changes the
-// registry). Defined next to PointLight.
+// range (every frame) and colour (once, at registration). Defined next to
+// PointLight.
 glm::vec4 PointLightPositionRange(const PointLight& light);
 glm::vec4 PointLightColour(const PointLight& light);
 
@@ -72,7 +72,7 @@ public:
   // when unknown). The buffers are refreshed once at the next frame.
   bool AddPointLight(PointLight* light);
   bool RemovePointLight(PointLight* light);
-  // Positions and ranges of every light, colours when the registry changed.
+  // Positions and ranges of every light; the colours when the registry changed.
   void UploadLights();
   size_t PointLightCount() const { return lights_.size(); }
 
@@ -102,20 +102,27 @@ private:
   struct Pass;
   GLuint ProgramOf(ShaderSet& set);
   void SetState(const Pass& pass);
-  void UploadBlock(int block, const void* data, size_t size);
+  void UploadShared(uint32_t binding, const void* data, size_t size);
   void UploadCamera();
-  void DrawRecord(const RenderRecord& record, int list);
-  void DrawSkybox();
-  void RenderDepthAndCullLights(const std::vector<RenderRecord*>& list);
-  void DrawPrepassedList(const std::vector<RenderRecord*>& list, int index, bool prepassed);
-  void DrawWireframeList(const std::vector<RenderRecord*>& list);
+  // A slot holds one draw's object, vertex, geometry and pixel blocks.
+  size_t BlockStride() const { return (80 + blockAlign_ - 1) / blockAlign_ * blockAlign_; }
+  size_t AddSlot(const glm::mat4& world, const RenderRecord* record);
+  void BindSlot(size_t slot);
+  void DrawRecord(const RenderRecord& record, int list, size_t slot);
+  void RenderDepthAndCullLights(const std::vector<RenderRecord*>& list, size_t firstSlot, size_t cullSlot);
+  void DrawPrepassedList(const std::vector<RenderRecord*>& list, int index, bool prepassed, size_t firstSlot);
+  void DrawWireframeList(const std::vector<RenderRecord*>& list, size_t firstSlot);
   void Present();
   void LogOnce(bool& flag, const std::string& text);
 
   std::unique_ptr<DisplayBackend> display_;
   GpuAssets gpu_;
   platform::gl::MultisampleTarget frame_;
-  std::array<GLuint, 7> blocks_{};
+  std::array<GLuint, 3> sharedBlocks_{};  // camera, directional light, light constants
+  GLuint recordBlocks_ = 0;
+  size_t blockAlign_ = 256;
+  std::vector<uint8_t> slotData_;
+  size_t slotCount_ = 0;
   GLuint lightPositions_ = 0, lightColours_ = 0, tileBuffer_ = 0;
   Sampler defaultSampler_;
   Camera* camera_ = nullptr;
@@ -123,7 +130,7 @@ private:
 
   std::vector<PointLight*> lights_;
   std::unique_ptr<glm::vec4[]> positionStaging_;
-  std::unique_ptr<glm::vec4[]> colourStaging_;
+  std::unique_ptr<glm::vec4[]> colourStaging_;  // registration colours, registry order
   bool coloursDirty_ = false;
 
   const ShaderSet* computeSet_ = nullptr;

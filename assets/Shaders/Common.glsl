@@ -48,11 +48,10 @@ layout(std140, binding = 6) uniform LightBlock {
 };
 
 // Point lights: SSBO 0 positions (xyz) and ranges (w), SSBO 1 colours,
-// SSBO 2 the tile light lists. A tile owns maxPerTile entries: light indices,
-// ended by kTileListEnd unless the list is full. Tile (x, y) counts from the
-// bottom-left corner like gl_FragCoord; its list starts at
+// SSBO 2 the tile light lists. A tile owns maxPerTile entries: the count,
+// then that many light indices (at most maxPerTile - 1). Tile (x, y) counts
+// from the bottom-left corner like gl_FragCoord; its list starts at
 // (y * tilesX + x) * maxPerTile, tilesX = (width + 15) / 16.
-const uint kTileListEnd = 0xFFFFFFFFu;
 const int kTileSize = 16;
 
 // The one position rule of every lit vertex shader and the depth pre-pass;

@@ -6,7 +6,7 @@
 // object.world holds the inverse projection, camera.view moves lights into
 // view space. A light is kept when its sphere touches the tile's frustum:
 // the four side planes through the eye and the depth range of the tile's
-// samples. graphics/LightCulling.cpp mirrors this test on the CPU.
+// samples. tests/graphics/LightCullingTest.cpp mirrors this test on the CPU.
 
 layout(local_size_x = 16, local_size_y = 16) in;
 
@@ -89,16 +89,17 @@ void main() {
     for (int p = 0; p < 4 && inside; ++p) inside = dot(planes[p], c) >= -r;
     if (inside) {
       uint slot = atomicAdd(tileCount, 1u);
-      if (slot < maxPerTile) {
+      if (slot + 1u < maxPerTile) {
         uint tilesX = uint((size.x + kTileSize - 1) / kTileSize);
-        tileLights[(gl_WorkGroupID.y * tilesX + gl_WorkGroupID.x) * maxPerTile + slot] = i;
+        tileLights[(gl_WorkGroupID.y * tilesX + gl_WorkGroupID.x) * maxPerTile + slot + 1u] = i;
       }
     }
   }
   barrier();
 
-  if (gl_LocalInvocationIndex == 0u && tileCount < maxPerTile) {
+  // Entry 0: the count, capped to the entries that follow.
+  if (gl_LocalInvocationIndex == 0u) {
     uint tilesX = uint((size.x + kTileSize - 1) / kTileSize);
-    tileLights[(gl_WorkGroupID.y * tilesX + gl_WorkGroupID.x) * maxPerTile + tileCount] = kTileListEnd;
+    tileLights[(gl_WorkGroupID.y * tilesX + gl_WorkGroupID.x) * maxPerTile] = min(tileCount, maxPerTile - 1u);
   }
 }

@@ -33,13 +33,10 @@ vec3 TiledPointLights(vec3 position, vec3 normal) {
   if (lightInfo.z <= 0) return sum;
   int tilesX = (lightInfo.x + kTileSize - 1) / kTileSize;
   ivec2 tile = ivec2(gl_FragCoord.xy) / kTileSize;
-  int maxPerTile = lightInfo.w;
-  int base = (tile.y * tilesX + tile.x) * maxPerTile;
-  for (int i = 0; i < maxPerTile; ++i) {
-    uint index = tileLights[base + i];
-    if (index == kTileListEnd) break;
-    sum += PointLightTerm(index, position, normal);
-  }
+  int base = (tile.y * tilesX + tile.x) * lightInfo.w;
+  // A counted loop: llvmpipe leaves loops early on their condition, not on break.
+  int count = int(tileLights[base]);
+  for (int i = 1; i <= count; ++i) sum += PointLightTerm(tileLights[base + i], position, normal);
   return sum;
 }
 

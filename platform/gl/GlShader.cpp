@@ -53,6 +53,16 @@ bool Expand(const std::filesystem::path& file, std::set<std::filesystem::path>& 
   return true;
 }
 
+// The info log of a shader or program.
+template <typename GetIv, typename GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint length = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string info(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  getLog(object, length, nullptr, info.data());
+  return info.c_str();
+}
+
 }  // namespace
 
 std::optional<std::string> LoadShaderSource(const std::filesystem::path& file, std::string* error) {
@@ -82,13 +92,7 @@ GLuint CompileShader(GLenum stage, const std::string& source, const std::string&
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    if (log) {
-      GLint length = 0;
-      glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-      std::string info(static_cast<size_t>(length > 0 ? length : 1), '\0');
-      glGetShaderInfoLog(shader, length, nullptr, info.data());
-      *log = info.c_str();
-    }
+    if (log) *log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(shader);
     return 0;
   }
@@ -106,13 +110,7 @@ GLuint LinkProgram(const std::vector<GLuint>& shaders, const std::string& label,
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    if (log) {
-      GLint length = 0;
-      glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-      std::string info(static_cast<size_t>(length > 0 ? length : 1), '\0');
-      glGetProgramInfoLog(program, length, nullptr, info.data());
-      *log = info.c_str();
-    }
+    if (log) *log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(program);
     return 0;
   }

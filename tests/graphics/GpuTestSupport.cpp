@@ -13,9 +13,10 @@ glm::vec4 PointLightColour(const PointLight& light) { return light.colour; }
 namespace gputest {
 
 platform::GameWindow* SharedWindow() {
-  static std::unique_ptr<platform::GameWindow> window;
+  // Never closed: it lives until exit, after the platform layer's statics.
+  static platform::GameWindow* window = nullptr;
   static bool tried = false;
-  if (tried) return window.get();
+  if (tried) return window;
   tried = true;
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!platform::InitSdl()) return nullptr;
@@ -23,8 +24,8 @@ platform::GameWindow* SharedWindow() {
   platform::WindowDesc desc;
   desc.debugContext = true;
   if (!w->Create(desc)) return nullptr;
-  window = std::move(w);
-  return window.get();
+  window = w.release();
+  return window;
 }
 
 MeshRange* MeshList::Add(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {

@@ -22,8 +22,8 @@ public:
 
 namespace gputest {
 
-// Opens SDL and the window once per process; SDL's offscreen driver is used
-// when no X display is there. Null (logged) when no GL 4.5 context exists.
+// Opens SDL and the window once per process, kept until exit; SDL's offscreen
+// driver is used when no X display is there. Null (logged) without GL 4.5.
 platform::GameWindow* SharedWindow();
 
 // Meshes appended to one shared vertex/index list.

@@ -1,7 +1,7 @@
 // The light-culling compute shader against a CPU model of the same test:
 // random lights and a depth buffer of random rectangles, every tile's list
 // compared as a set. Lights within a rounding margin of a tile's frustum may
-// go either way; a full tile must hold exactly the cap, all of them true hits.
+// go either way; a full tile holds exactly the cap, all of them true hits.
 
 #include <gtest/gtest.h>
 
@@ -201,22 +201,24 @@ TEST_P(LightCullingTest, TileListsMatchTheCpuModel) {
 
   size_t fullTiles = 0, nonEmptyTiles = 0;
   for (size_t tile = 0; tile < expected.sure.size(); ++tile) {
-    std::set<uint32_t> got;
+    // Entry 0 the count, then the indices; the cap is what follows the count.
     const uint32_t* list = gpuLists.data() + tile * size_t(tiles.maxPerTile);
-    int n = 0;
-    while (n < tiles.maxPerTile && list[n] != gpu::kTileListEnd) {
-      ASSERT_LT(list[n], lightCount) << "tile " << tile << " entry " << n;
-      ASSERT_TRUE(got.insert(list[n]).second) << "tile " << tile << " lists light " << list[n] << " twice";
-      ++n;
+    const int cap = tiles.maxPerTile - 1;
+    const int n = int(list[0]);
+    ASSERT_LE(n, cap) << "tile " << tile;
+    std::set<uint32_t> got;
+    for (int k = 1; k <= n; ++k) {
+      ASSERT_LT(list[k], lightCount) << "tile " << tile << " entry " << k;
+      ASSERT_TRUE(got.insert(list[k]).second) << "tile " << tile << " lists light " << list[k] << " twice";
     }
     const std::set<uint32_t>& sure = expected.sure[tile];
     const std::set<uint32_t>& maybe = expected.maybe[tile];
     for (uint32_t i : got) {
       ASSERT_TRUE(sure.count(i) || maybe.count(i)) << "tile " << tile << " has light " << i << " it cannot see";
     }
-    if (n == tiles.maxPerTile) {
+    if (n == cap) {
       ++fullTiles;  // the cap holds: what was kept is a subset of the true hits
-      ASSERT_GE(sure.size() + maybe.size(), size_t(tiles.maxPerTile)) << "tile " << tile;
+      ASSERT_GE(sure.size() + maybe.size(), size_t(cap)) << "tile " << tile;
     } else {
       for (uint32_t i : sure) {
         ASSERT_TRUE(got.count(i)) << "tile " << tile << " misses light " << i;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
+#include <set>
 
 #include "core/DebugConsole.h"
 #include "core/GameSettings.h"
@@ -302,6 +304,29 @@ TEST_F(RendererTest, PointLightShowsOnlyWhereItReaches) {
   EXPECT_GT(dark, 1000);
 }
 
+TEST_F(RendererTest, TiledLightingEqualsEveryLightInEveryPixel) {
+  // Many small lights around the cube and a wall behind it: tile lists that
+  // miss a light, or tiles that disagree between passes, change pixels.
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int i = 0; i < 300; ++i)
+    AddLight({-400 + 800 * unit(rng), -250 + 500 * unit(rng), -120 + 320 * unit(rng)}, 20 + 60 * unit(rng),
+             {unit(rng), unit(rng), unit(rng), 1});
+  RenderRecord wall;
+  wall.meshRange = quad_;
+  wall.texture = cubeTexture_;
+  wall.world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 150)) * glm::scale(glm::mat4(1.0f), glm::vec3(900, 600, 1));
+  auto plain = gputest::LoadSet(*renderer_, "Default.vert", "DefaultPlain.frag", 1);
+  wall.shaderSet = lit_.get();
+  const auto tiled = Frame({&cubeRecord_, &wall});
+  cubeRecord_.shaderSet = wall.shaderSet = plain.get();
+  const auto reference = Frame({&cubeRecord_, &wall});
+  ASSERT_EQ(tiled.size(), reference.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < tiled.size(); ++i) differing += std::abs(int(tiled[i]) - int(reference[i])) > 1;
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(RendererTest, ScreenQuadLiesOverTheWorld) {
   RenderRecord quad;
   quad.shaderSet = screen_.get();
@@ -429,8 +454,6 @@ void main() {
   renderer_->RenderFrame();  // the lists were emptied: only the sky
   EXPECT_EQ(renderer_->LastFrameDraws().size(), 1u);
   glDeleteShader(particles.geometryShader);
-  if (particles.program) glDeleteProgram(particles.program);
-  for (ShaderSet* s : {&layer0, &layer5, &lit2}) s->program = 0;  // owned by lit_
 }
 
 TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
@@ -450,12 +473,13 @@ TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
   EXPECT_FALSE(renderer_->RemovePointLight(&many[0]));
 
   // A moved light is read again each frame; its colour stays the one it had
-  // when the registry last changed.
+  // at registration, also when the registry changes later.
   PointLight* light = AddLight({1, 2, 3}, 40, {0.5f, 0.25f, 1, 1});
   renderer_->RenderFrame();
   light->worldPosition = {7, 8, 9};
   light->range = 55;
   light->colour = {1, 0, 0, 1};
+  PointLight* other = AddLight({0, 0, 0}, 1, {0, 1, 0, 1});
   renderer_->RenderFrame();
   GLint positions = 0, colours = 0;
   glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 0, &positions);
@@ -465,8 +489,15 @@ TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
   glGetNamedBufferSubData(GLuint(colours), 0, 16, &c);
   EXPECT_EQ(p, glm::vec4(7, 8, 9, 55));
   EXPECT_EQ(c, glm::vec4(0.5f, 0.25f, 1, 1));
-  // The last light gone: count 0, the old buffers stay bound.
+  // Removing the first keeps the order of the rest, colours included.
   EXPECT_TRUE(renderer_->RemovePointLight(light));
+  renderer_->RenderFrame();
+  glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 1, &colours);
+  glGetNamedBufferSubData(GLuint(colours), 0, 16, &c);
+  EXPECT_EQ(c, glm::vec4(0, 1, 0, 1));
+  // The last light gone: count 0, the old buffers stay bound.
+  glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 0, &positions);
+  EXPECT_TRUE(renderer_->RemovePointLight(other));
   renderer_->RenderFrame();
   GLint stillBound = 0;
   glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 0, &stillBound);

@@ -42,6 +42,23 @@ TEST_F(ShaderFiles, EveryStageCompilesOnTheDriver) {
   EXPECT_GE(count, 8);
 }
 
+TEST_F(ShaderFiles, FailuresComeBackWithTheDriversLog) {
+  std::string log;
+  EXPECT_EQ(platform::gl::CompileShader(GL_FRAGMENT_SHADER, "#version 450\nvoid main() { nope; }\n", "bad", &log), 0u);
+  EXPECT_NE(log.find("nope"), std::string::npos) << log;
+  GpuAssets gpu;
+  EXPECT_EQ(gpu.LoadShaderStage("Assets/Shaders/Missing.vert", "Vertex", &log), 0u);
+  EXPECT_EQ(log, "no such file");
+  EXPECT_EQ(gpu.LoadShaderStage("Assets/Shaders/Default.vert", "Hull", &log), 0u);
+  // A program without a vertex stage's outputs for the fragment inputs fails to link.
+  const GLuint vs = gpu.LoadShaderStage("Assets/Shaders/Depth.vert", "Vertex", &log);
+  const GLuint ps = gpu.LoadShaderStage("Assets/Shaders/Default.frag", "Pixel", &log);
+  ASSERT_TRUE(vs && ps);
+  EXPECT_EQ(platform::gl::LinkProgram({vs, ps}, "mismatch", &log), 0u);
+  EXPECT_FALSE(log.empty());
+  gpu.ReleaseAll();
+}
+
 struct SetCase {
   const char* vertex;
   const char* pixel;
