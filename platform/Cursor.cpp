@@ -5,8 +5,9 @@
 namespace platform {
 
 SdlCursor& SdlCursor::Instance() {
-  static SdlCursor cursor;
-  return cursor;
+  // Never destroyed: a window kept in a static closes after the other statics.
+  static SdlCursor* cursor = new SdlCursor;
+  return *cursor;
 }
 
 void SdlCursor::SetCursorPos(CursorPoint screen) {

@@ -13,6 +13,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   glslang-tools fonts-dejavu-core
   clang libclang-rt-14-dev
+  fonts-jura
 )
 
 missing=()

@@ -1,0 +1,117 @@
+#include "graphics/ScreenText.h"
+
+#include <cstring>
+
+#include "graphics/Font.h"
+#include "core/Screen.h"
+
+namespace {
+const bool kAlwaysVisible = true;
+const bool* gPlayerHudVisible = &kAlwaysVisible;
+}  // namespace
+
+void ScreenText::SetPlayerHudVisibleFlag(const bool* flag) { gPlayerHudVisible = flag ? flag : &kAlwaysVisible; }
+
+ScreenText::ScreenText(Font* f, Subscriber* subscriber) : font(f) {
+  if (subscriber) {
+    Subscribe(subscriber, "CreateFontQuad");
+    Subscribe(subscriber, "ReleaseFontQuad");
+  }
+}
+
+ScreenText::~ScreenText() { Clear(); }
+
+void ScreenText::Release(size_t index) {
+  FontQuad* quad = shown[index];
+  Publish("ReleaseFontQuad", quad);
+  if (font) font->ReturnQuad(quad);
+}
+
+void ScreenText::Clear() {
+  for (size_t i = 0; i < shown.size(); ++i) Release(i);
+  shown.clear();
+}
+
+void ScreenText::SetText(const char* text, int anchor, float x, float y, int32_t offsetX, int32_t offsetY,
+                         const glm::vec4& colour) {
+  if (!font) return;
+  if (!text) text = "";
+  // 1. Reconcile: characters without a glyph, or whose quads are all in use,
+  // are skipped.
+  size_t index = 0;
+  for (const char* p = text; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (!font->GetGlyph(c)) continue;
+    if (index < shown.size() && shown[index]->GetCharacter() == c) {
+      ++index;
+      continue;
+    }
+    FontQuad* quad = font->TakeQuad(c);
+    if (!quad) continue;
+    if (index < shown.size()) {
+      Release(index);
+      shown[index] = quad;
+    } else {
+      shown.push_back(quad);
+    }
+    Publish("CreateFontQuad", quad);
+    ++index;
+  }
+  // 2. Drop the surplus.
+  while (shown.size() > index) {
+    Release(index);
+    shown.erase(shown.begin() + static_cast<long>(index));
+  }
+
+  // 3. Alignment over the whole text.
+  int32_t advances = 0;
+  for (FontQuad* q : shown) advances += font->GetGlyph(q->GetCharacter())->xadvance;
+  const int32_t shift = alignment == Right ? advances : alignment == Centred ? advances / 2 : 0;
+
+  // Origin of the anchor.
+  const bool knownAnchor = anchor >= 0 && anchor <= 8;
+  float originX = 0.0f, originY = 0.0f;
+  switch (anchor) {
+    case 0: case 1: case 2: originX = -1.0f + 2.0f * x; break;
+    case 3: case 4: case 5: originX = 2.0f * x; break;
+    case 6: case 7: case 8: originX = 1.0f + 2.0f * x; break;
+    default: break;
+  }
+  switch (anchor) {
+    case 0: case 5: case 6: originY = -1.0f + 2.0f * y; break;
+    case 1: case 4: case 7: originY = 2.0f * y; break;
+    case 2: case 3: case 8: originY = 1.0f + 2.0f * y; break;
+    default: break;
+  }
+
+  // 4. Lay out. A wrap goes back to the last space of the line; a line
+  // without one breaks where it overflows.
+  int32_t penX = 0, penY = 0;
+  long lastSpace = -1, lineStart = 0;
+  const long count = static_cast<long>(shown.size());
+  for (long i = 0; i < count; ++i) {
+    FontQuad* quad = shown[static_cast<size_t>(i)];
+    const Glyph& g = *font->GetGlyph(quad->GetCharacter());
+    if (quad->GetCharacter() == ' ') lastSpace = i;
+    quad->SetColor(colour);
+    quad->GetRenderRecord()->visible = *gPlayerHudVisible;
+    const int32_t px = penX + g.xoffset - shift + offsetX;
+    const int32_t py = penY - g.yoffset + offsetY;
+    if (knownAnchor) {
+      const glm::vec3 at(2.0f * px / ScreenWidth + originX, 2.0f * py / ScreenHeight + originY, 0.0f);
+      quad->SetPosition(&at);
+    }
+    penX += g.xadvance;
+    if (penX > wrapWidth && i > lineStart) {
+      penX = 0;
+      penY -= font->Base();
+      if (lastSpace >= lineStart) {
+        i = lastSpace;
+      } else {
+        i = i - 1;
+      }
+      lineStart = i + 1;
+      lastSpace = -1;
+    }
+  }
+}

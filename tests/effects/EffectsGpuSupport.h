@@ -1,0 +1,50 @@
+#pragma once
+// The drawing tests' world: a hidden 1280 x 720 window with its GL context,
+// the renderer, the real asset manager on the game's manifest, the emitter
+// templates and the two fonts.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/AssetManager.h"
+#include "graphics/EffectManager.h"
+#include "graphics/Font.h"
+#include "graphics/GameEffectAssets.h"
+#include "graphics/GpuAssetsUploader.h"
+#include "graphics/Renderer.h"
+#include "platform/Window.h"
+
+// The quads a ScreenText hands out, drawn as the object manager would.
+class FontQuadCollector : public Subscriber {
+public:
+  void HandleEvent(const char* eventName, Publisher*, void* data, void*) override;
+  // The shown quads' records, brought up to date.
+  std::vector<RenderRecord*> Records();
+  std::vector<FontQuad*> quads;
+};
+
+class EffectsGpu {
+public:
+  // False (logged) when no GL 4.5 context is there.
+  bool Start();
+  ~EffectsGpu();
+
+  // Camera at eye looking along dir, y up.
+  void LookTo(const glm::vec3& eye, const glm::vec3& dir);
+  // One frame of the game's order: effect updates, effect and extra
+  // submissions, draw; returns the frame (RGBA, bottom row first).
+  std::vector<uint8_t> Frame(float dt, const std::vector<RenderRecord*>& extra = {});
+  // Pixels that differ from the clear colour by more than a little.
+  static int LitPixels(const std::vector<uint8_t>& frame);
+  static bool SavePng(const std::string& path, const std::vector<uint8_t>& frame, int width, int height);
+
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<GpuAssetsUploader> uploader;
+  std::unique_ptr<AssetManager> assets;
+  std::unique_ptr<GameEffectAssets> fx;
+  std::unique_ptr<EffectManager> effects;
+
+private:
+  std::unique_ptr<platform::GameWindow> window_;
+};
