@@ -5,6 +5,9 @@
 #include "core/ProcessEntry.h"
 #include "core/StateMachine.h"
 #include "graphics/AssetManager.h"
+#include "graphics/EffectManager.h"
+#include "graphics/Font.h"
+#include "graphics/GameEffectAssets.h"
 #include "graphics/GpuAssetsUploader.h"
 #include "graphics/Renderer.h"
 #include "missions/GameState.h"
@@ -13,7 +16,11 @@
 
 GameWorld::GameWorld() : window_(&TheGameWindow()) {}
 
-GameWorld::~GameWorld() { DestroyAssetsAndRenderer(); }
+GameWorld::~GameWorld() {
+  DestroyWorld();
+  DestroyFontPools();
+  DestroyAssetsAndRenderer();
+}
 
 bool GameWorld::CreateManagers(StateMachine& machine) {
   machine_ = &machine;
@@ -24,6 +31,10 @@ bool GameWorld::CreateManagers(StateMachine& machine) {
   }
   uploader_ = std::make_unique<GpuAssetsUploader>(renderer_->Gpu());
   assets_ = std::make_unique<AssetManager>(uploader_.get());
+  effectAssets_ = std::make_unique<GameEffectAssets>(*assets_);
+  effects_ = std::make_unique<EffectManager>(effectAssets_.get(), renderer_.get());
+  normalFont_ = std::make_unique<Font>();
+  largeFont_ = std::make_unique<Font>();
   return true;
 }
 
@@ -33,18 +44,43 @@ void GameWorld::LoadAssets() {
   renderer_->SetFallbackTexture(assets_->GetTexture("UVTest"));
   renderer_->CreateSkybox(assets_->GetShaderSet("AlwaysLit"), assets_->GetMesh("Skybox"),
                           assets_->GetTexture("SkyboxTex"));
+  effectAssets_->LoadParticleEffects();
+}
+
+void GameWorld::LoadFonts() {
+  normalFont_->Load("Assets\\Fonts\\audiowide.fnt", effectAssets_.get());
+  largeFont_->Load("Assets\\Fonts\\audiowideLarge.fnt", effectAssets_.get());
+}
+
+void GameWorld::UpdateCommon(float dt) {
+  effects_->UpdateActive(dt);
+  effects_->UpdateInactive(dt);
+  effects_->UpdateDying(dt);
+  effects_->Render();
 }
 
 void GameWorld::DrawFrame() {
   if (renderer_) renderer_->RenderFrame();
 }
 
+void GameWorld::ClearWorld() {
+  if (effects_) effects_->Clear();
+}
+
 void GameWorld::ResetGameState() {
   if (machine_) static_cast<GameState*>(machine_->State(Game))->Reset();
 }
 
+void GameWorld::DestroyWorld() { effects_.reset(); }
+
+void GameWorld::DestroyFontPools() {
+  normalFont_.reset();
+  largeFont_.reset();
+}
+
 void GameWorld::DestroyAssetsAndRenderer() {
   if (assets_) assets_->ReleaseAll();
+  effectAssets_.reset();
   assets_.reset();
   uploader_.reset();
   if (renderer_) renderer_->Shutdown();
