@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "graphics/LevelTypes.h"  // WaypointPlacement, the payload of "CreateWaypoint"
 #include "graphics/RenderTypes.h"
 #include "platform/math/Bounding.h"
 
@@ -24,9 +25,3 @@ struct Waypoint {
 // One manoeuvre step: the rotation applied in 1/60 s.
 using ManeuverStep = glm::quat;
 
-// Payload of "CreateWaypoint": the level entry's placement (row-vector
-// convention, translation in the last row, i.e. glm's column 3) and its name.
-struct WaypointPlacement {
-  glm::mat4 placement{1.0f};
-  std::string name;
-};
