@@ -70,8 +70,7 @@ void StateMachine::HandleEvent(const char* eventName, Publisher*, void* data, vo
 bool StateMachine::Update() {
   ProcessStateChange();
   const double smoothed = timer_.Signal();
-  lastDt_ = std::clamp(static_cast<float>(smoothed), kMinFrameTime, kMaxFrameTime);
-  const float dt = lastDt_;
+  const float dt = std::clamp(static_cast<float>(smoothed), kMinFrameTime, kMaxFrameTime);
   input_->Update(dt);
   if (!stack_.empty() && !stack_.back()->Input()) running_ = false;
   world_->UpdateComms(dt);

@@ -46,7 +46,6 @@ public:
   bool Running() const { return running_; }
   bool Pending() const { return pending_; }
   FrameTimer& Timer() { return timer_; }
-  float LastFrameTime() const { return lastDt_; }
 
   static constexpr float kMinFrameTime = 0.0001f;
   static constexpr float kMaxFrameTime = 0.08f;
@@ -78,5 +77,4 @@ private:
   int32_t requestedStateId_ = 0;
   bool pushRequested_ = false;
   bool initialized_ = false;
-  float lastDt_ = 0;
 };

@@ -102,7 +102,6 @@ void GameWindow::ClientSize(int& width, int& height) const {
   if (window_) SDL_GetWindowSize(window_, &width, &height);
 }
 
-bool CloseRequested() { return g_closeRequested; }
 void ResetCloseRequest() { g_closeRequested = false; }
 
 void TranslateEvent(const SDL_Event& e, const MessageHandler& handler, bool& mouseMoved) {

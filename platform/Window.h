@@ -61,8 +61,7 @@ inline intptr_t MakePointParam(int x, int y) {
 inline int PointParamX(intptr_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
 inline int PointParamY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
 
-// The close request has been turned into WM_DESTROY (sent once per run).
-bool CloseRequested();
+// Lets the next close request become WM_DESTROY again (tests).
 void ResetCloseRequest();
 
 }  // namespace platform
