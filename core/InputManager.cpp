@@ -72,7 +72,7 @@ void InputManager::Update(float dt) {
   for (size_t i = 0; i < heldCodes_.size();) {
     const uint8_t code = heldCodes_[i];
     KeyState& k = keys_[code];
-    bool removed = false;
+    const size_t before = heldCodes_.size();
     switch (k.state) {
       case 1:
         k.state = 2;
@@ -84,18 +84,12 @@ void InputManager::Update(float dt) {
       case 3:
         k.state = 4;
         Publish("KeyUp", k, code);
-        if (k.pressCount > 0) --k.pressCount;
-        if (k.pressCount == 0) {
-          k.state = 0;
-          k.heldTime = 0;
-          heldCodes_.erase(heldCodes_.begin() + static_cast<std::ptrdiff_t>(i));
-          removed = true;
-        }
+        ReleaseQueued(heldCodes_, keys_, code);
         break;
       default:
         break;
     }
-    if (!removed) ++i;
+    if (heldCodes_.size() >= before) ++i;
   }
 
   if (!padConnected_) return;
@@ -138,12 +132,14 @@ void InputManager::QueuePadControl(uint8_t code) {
   ++k.pressCount;
 }
 
-void InputManager::ReleasePadControl(uint8_t code) {
-  KeyState& k = padControls_[code];
+void InputManager::ReleasePadControl(uint8_t code) { ReleaseQueued(heldPadControls_, padControls_, code); }
+
+void InputManager::ReleaseQueued(std::deque<uint8_t>& queue, KeyState* records, uint8_t code) {
+  KeyState& k = records[code];
   if (k.pressCount > 0) --k.pressCount;
   if (k.pressCount == 0) {
-    auto it = std::find(heldPadControls_.begin(), heldPadControls_.end(), code);
-    if (it != heldPadControls_.end()) heldPadControls_.erase(it);
+    auto it = std::find(queue.begin(), queue.end(), code);
+    if (it != queue.end()) queue.erase(it);
     k.state = 0;
     k.heldTime = 0;
   }

@@ -70,6 +70,8 @@ public:
 
 private:
   void ReleaseKey(uint8_t code);
+  // One press of a queued code is over; the last one takes it out of the queue.
+  static void ReleaseQueued(std::deque<uint8_t>& queue, KeyState* records, uint8_t code);
   void Publish(const char* name, const KeyState& record, uint8_t code);
 
   KeyState keys_[256];
