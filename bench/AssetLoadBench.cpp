@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "graphics/AssetManager.h"
+#include "graphics/assets/AssetManager.h"
 #include "platform/Paths.h"
 
 namespace fs = std::filesystem;

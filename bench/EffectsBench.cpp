@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "graphics/EffectAssets.h"
-#include "graphics/EffectManager.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleFile.h"
-#include "graphics/Renderer.h"
+#include "graphics/effects/EffectAssets.h"
+#include "graphics/effects/EffectManager.h"
+#include "graphics/effects/Emitter.h"
+#include "graphics/effects/ParticleFile.h"
+#include "graphics/render/Renderer.h"
 
 namespace {
 

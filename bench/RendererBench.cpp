@@ -6,6 +6,7 @@
 // (an X screen larger than 1280 x 720 would resize the frame: refused).
 //   KESTROVA_CONTENT=build/release/content build/release/bench/renderer_bench
 
+#include <epoxy/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include <random>
 
 #include "core/GameSettings.h"
+#include "platform/SdlDisplay.h"
 #include "platform/math/Math.h"
 #include "tests/graphics/GpuTestSupport.h"
 
@@ -34,7 +36,7 @@ struct Scene {
     if (!window) return false;
     GameSettings::ApplyBuiltInDefaults();
     renderer = std::make_unique<Renderer>();
-    if (!renderer->Initialize(window->Handle())) return false;
+    if (!renderer->Initialize(std::make_unique<platform::SdlDisplay>(window->Handle()))) return false;
     if (renderer->FrameWidth() != 1280 || renderer->FrameHeight() != 720) {
       std::fprintf(stderr, "the frame is %d x %d, not 1280 x 720\n", renderer->FrameWidth(), renderer->FrameHeight());
       return false;

@@ -2,8 +2,8 @@
 // What the state machine asks of the managers it owns: the renderer, the
 // asset, object, effect and mission managers, the comms panel and the fonts.
 // The state machine calls these at the places of its start-up, frame, state
-// changes and shutdown; the game's implementation forwards to the managers,
-// tests record the calls.
+// changes and shutdown; the game's world forwards to the managers, tests
+// record the calls.
 
 #include <glm/vec3.hpp>
 
@@ -15,29 +15,29 @@ public:
   virtual ~EngineWorld() = default;
 
   // Start-up.
-  virtual bool CreateManagers(StateMachine&) { return true; }  // renderer .. file loader
-  virtual void LoadAssets() {}           // manifest, comms, skybox, particle files
-  virtual void LoadFonts() {}
-  virtual void InitMissions() {}
-  virtual void PrepareState(IState&) {}  // shared pointers and the state's text
-  virtual void CreateProjectilePools() {}
+  virtual bool CreateManagers(StateMachine& machine) = 0;  // renderer .. file loader
+  virtual void LoadAssets() = 0;                           // manifest, comms, skybox, particle files
+  virtual void LoadFonts() = 0;
+  virtual void InitMissions() = 0;
+  virtual void PrepareState(IState& state) = 0;  // shared pointers and the state's text
+  virtual void CreateProjectilePools() = 0;
 
   // One frame.
-  virtual void UpdateComms(float) {}
-  virtual void UpdateCommon(float) {}      // object and effect updates, render submission
-  virtual void DrawFrame() {}              // the frame of the game and main-menu states
-  virtual bool PlayerPosition(glm::vec3&) { return false; }
+  virtual void UpdateComms(float dt) = 0;
+  virtual void UpdateCommon(float dt) = 0;  // object and effect updates, render submission
+  virtual void DrawFrame() = 0;             // the frame of the game and main-menu states
+  virtual bool PlayerPosition(glm::vec3& position) = 0;  // false without a player
 
   // State changes.
-  virtual void SetMissionsWon(int) {}
-  virtual void ClearWorld() {}             // object and effect managers cleared, missions unsubscribed
-  virtual void ResetMissions() {}
-  virtual void ResetGameState() {}
+  virtual void SetMissionsWon(int won) = 0;
+  virtual void ClearWorld() = 0;  // object and effect managers cleared, missions unsubscribed
+  virtual void ResetMissions() = 0;
+  virtual void ResetGameState() = 0;
 
   // Shutdown, in this order.
-  virtual void FinalUpdate(float) {}       // one last object update: queued removals happen
-  virtual void DestroyWorld() {}           // object manager, then effect manager
-  virtual void DestroyMissionsAndComms() {}
-  virtual void DestroyFontPools() {}
-  virtual void DestroyAssetsAndRenderer() {}
+  virtual void FinalUpdate(float dt) = 0;  // one last object update: queued removals happen
+  virtual void DestroyWorld() = 0;         // object manager, then effect manager
+  virtual void DestroyMissionsAndComms() = 0;
+  virtual void DestroyFontPools() = 0;
+  virtual void DestroyAssetsAndRenderer() = 0;
 };

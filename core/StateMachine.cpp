@@ -191,7 +191,6 @@ void StateMachine::Shutdown() {
   world_->DestroyAssetsAndRenderer();
   for (IState* state : states_) state->Publisher::Unsubscribe(this, "ChangeState");
   states_.clear();
-  ownStates_.clear();
   audio_.UnloadBank(L"Init.bnk");
   audio_.UnloadBank(L"SoundBank_01.bnk");
   audio_.UnregisterListener(AudioSystemWwise::IdOf(camera_));

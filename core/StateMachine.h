@@ -1,10 +1,10 @@
 #pragma once
-// The application core: owns the managers and the six states, runs one frame
-// per call and switches states on "ChangeState" at the start of the next frame.
+// The application core: runs the six states on the world's managers, one frame
+// per call, and switches states on "ChangeState" at the start of the next frame.
+// The game's top level builds the states and the world and keeps them alive
+// until after Shutdown.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <vector>
 
 #include "core/AudioSystemWwise.h"
@@ -22,9 +22,7 @@ public:
   StateMachine();
   ~StateMachine();
 
-  // Builds the six states of the game on the game's world.
-  bool Initialize(InputManager* input);
-  // The same start-up with given states (index = state id) and world.
+  // Start-up with the states (index = state id) and the world.
   bool Initialize(InputManager* input, std::vector<IState*> states, EngineWorld* world);
 
   bool Update();
@@ -70,8 +68,6 @@ private:
   FrameTimer timer_;
   InputManager* input_ = nullptr;
   EngineWorld* world_ = nullptr;
-  std::unique_ptr<EngineWorld> ownWorld_;
-  std::vector<std::unique_ptr<IState>> ownStates_;
   bool running_ = true;
   bool pending_ = false;
   int32_t requestedStateId_ = 0;

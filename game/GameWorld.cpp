@@ -1,20 +1,17 @@
-#include "core/GameWorld.h"
+#include "game/GameWorld.h"
 
 #include <memory>
 
-#include "core/ProcessEntry.h"
-#include "core/StateMachine.h"
-#include "graphics/AssetManager.h"
-#include "graphics/EffectManager.h"
-#include "graphics/Font.h"
-#include "graphics/GameEffectAssets.h"
-#include "graphics/GpuAssetsUploader.h"
-#include "graphics/Renderer.h"
-#include "missions/GameState.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/effects/EffectManager.h"
+#include "graphics/effects/GameEffectAssets.h"
+#include "graphics/render/GpuAssetsUploader.h"
+#include "graphics/render/Renderer.h"
+#include "graphics/text/Font.h"
+#include "platform/SdlDisplay.h"
 #include "platform/Window.h"
-#include "ui/MenuStates.h"
 
-GameWorld::GameWorld() : window_(&TheGameWindow()) {}
+GameWorld::GameWorld(platform::GameWindow& window) : window_(window) {}
 
 GameWorld::~GameWorld() {
   DestroyWorld();
@@ -22,10 +19,13 @@ GameWorld::~GameWorld() {
   DestroyAssetsAndRenderer();
 }
 
-bool GameWorld::CreateManagers(StateMachine& machine) {
-  machine_ = &machine;
+std::vector<IState*> GameWorld::States() {
+  return {&mainMenu_, &options_, &game_, &pause_, &credits_, &howTo_};
+}
+
+bool GameWorld::CreateManagers(StateMachine&) {
   renderer_ = std::make_unique<Renderer>();
-  if (!window_->Handle() || !renderer_->Initialize(window_->Handle())) {
+  if (!window_.Handle() || !renderer_->Initialize(std::make_unique<platform::SdlDisplay>(window_.Handle()))) {
     renderer_.reset();
     return false;
   }
@@ -52,6 +52,18 @@ void GameWorld::LoadFonts() {
   largeFont_->Load("Assets\\Fonts\\audiowideLarge.fnt", effectAssets_.get());
 }
 
+// No mission manager yet.
+void GameWorld::InitMissions() {}
+
+// The states draw through the state machine's world and take nothing else yet.
+void GameWorld::PrepareState(IState&) {}
+
+// No projectile pools yet.
+void GameWorld::CreateProjectilePools() {}
+
+// No comms panel yet.
+void GameWorld::UpdateComms(float) {}
+
 void GameWorld::UpdateCommon(float dt) {
   effects_->UpdateActive(dt);
   effects_->UpdateInactive(dt);
@@ -63,15 +75,28 @@ void GameWorld::DrawFrame() {
   if (renderer_) renderer_->RenderFrame();
 }
 
+// No player ship yet: the listener stays where it is.
+bool GameWorld::PlayerPosition(glm::vec3&) { return false; }
+
+// No mission manager yet.
+void GameWorld::SetMissionsWon(int) {}
+
 void GameWorld::ClearWorld() {
   if (effects_) effects_->Clear();
 }
 
-void GameWorld::ResetGameState() {
-  if (machine_) static_cast<GameState*>(machine_->State(Game))->Reset();
-}
+// No mission manager yet.
+void GameWorld::ResetMissions() {}
+
+void GameWorld::ResetGameState() { game_.Reset(); }
+
+// No object manager yet: nothing queued to remove.
+void GameWorld::FinalUpdate(float) {}
 
 void GameWorld::DestroyWorld() { effects_.reset(); }
+
+// No mission manager or comms panel yet.
+void GameWorld::DestroyMissionsAndComms() {}
 
 void GameWorld::DestroyFontPools() {
   normalFont_.reset();
@@ -85,18 +110,4 @@ void GameWorld::DestroyAssetsAndRenderer() {
   uploader_.reset();
   if (renderer_) renderer_->Shutdown();
   renderer_.reset();
-}
-
-bool StateMachine::Initialize(InputManager* input) {
-  ownStates_.clear();
-  ownStates_.push_back(std::make_unique<MainMenuState>());
-  ownStates_.push_back(std::make_unique<OptionsState>());
-  ownStates_.push_back(std::make_unique<GameState>());
-  ownStates_.push_back(std::make_unique<PauseState>());
-  ownStates_.push_back(std::make_unique<CreditsState>());
-  ownStates_.push_back(std::make_unique<HowToState>());
-  std::vector<IState*> states;
-  for (auto& s : ownStates_) states.push_back(s.get());
-  if (!ownWorld_) ownWorld_ = std::make_unique<GameWorld>();
-  return Initialize(input, std::move(states), ownWorld_.get());
 }

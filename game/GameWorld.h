@@ -1,9 +1,13 @@
 #pragma once
-// The game's own world behind the state machine: the managers it owns.
+// The game's own world behind the state machine: the six states and the
+// managers it owns, handed to the states as they need them.
 
 #include <memory>
+#include <vector>
 
 #include "core/EngineWorld.h"
+#include "missions/GameState.h"
+#include "ui/MenuStates.h"
 
 namespace platform {
 class GameWindow;
@@ -17,17 +21,36 @@ class Renderer;
 
 class GameWorld final : public EngineWorld {
 public:
-  GameWorld();
+  // Draws on the window, which must outlive the world.
+  explicit GameWorld(platform::GameWindow& window);
   ~GameWorld() override;
+  GameWorld(const GameWorld&) = delete;
+  GameWorld& operator=(const GameWorld&) = delete;
+
+  // The six states, index = state id, for StateMachine::Initialize. They live
+  // as long as the world.
+  std::vector<IState*> States();
 
   bool CreateManagers(StateMachine& machine) override;
   void LoadAssets() override;
   void LoadFonts() override;
+  void InitMissions() override;
+  void PrepareState(IState& state) override;
+  void CreateProjectilePools() override;
+
+  void UpdateComms(float dt) override;
   void UpdateCommon(float dt) override;
   void DrawFrame() override;
+  bool PlayerPosition(glm::vec3& position) override;
+
+  void SetMissionsWon(int won) override;
   void ClearWorld() override;
+  void ResetMissions() override;
   void ResetGameState() override;
+
+  void FinalUpdate(float dt) override;
   void DestroyWorld() override;
+  void DestroyMissionsAndComms() override;
   void DestroyFontPools() override;
   void DestroyAssetsAndRenderer() override;
 
@@ -38,8 +61,13 @@ public:
   Font* LargeFont() const { return largeFont_.get(); }
 
 private:
-  platform::GameWindow* window_;
-  StateMachine* machine_ = nullptr;
+  platform::GameWindow& window_;
+  MainMenuState mainMenu_;
+  OptionsState options_;
+  GameState game_;
+  PauseState pause_;
+  CreditsState credits_;
+  HowToState howTo_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<GpuAssetsUploader> uploader_;
   std::unique_ptr<AssetManager> assets_;

@@ -1,3 +1,3 @@
-#include "core/ProcessEntry.h"
+#include "game/ProcessEntry.h"
 
 int main(int, char**) { return RunGame(); }

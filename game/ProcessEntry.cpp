@@ -1,16 +1,16 @@
-#include "core/ProcessEntry.h"
-
-#include <SDL.h>
+#include "game/ProcessEntry.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ConsoleToggle.h"
 #include "core/DebugConsole.h"
 #include "core/GameSettings.h"
 #include "core/InputManager.h"
 #include "core/Screen.h"
 #include "core/StateMachine.h"
+#include "game/GameWorld.h"
 #include "platform/CrashHandler.h"
 #include "platform/Keys.h"
 #include "platform/Paths.h"
@@ -61,25 +61,6 @@ void SetAccessibilityShortcuts(bool restore) {
   (void)g_savedAccessibility;
 }
 
-ConsoleToggle::ConsoleToggle(KeyQuery keys, DebugConsole& console, bool forceOpen)
-    : keys_(keys), console_(console) {
-  if (keys_(platform::VK_OEM_3) != 0 || forceOpen) {
-    console_.Open();
-    armed_ = false;
-  }
-}
-
-void ConsoleToggle::Step() {
-  if (!armed_) {
-    if (keys_(platform::VK_OEM_3) == 0) armed_ = true;
-    return;
-  }
-  if (keys_(platform::VK_OEM_3) & 1) {
-    if (console_.IsOpen()) console_.Close();
-    else console_.Open();
-  }
-}
-
 int RunGame() {
   SetAccessibilityShortcuts(false);
   LoadSettings("Settings\\Custom_Settings.xml");
@@ -95,14 +76,13 @@ int RunGame() {
   desc.debugContext = true;
 #endif
   if (!window.Create(desc)) {
-    std::fprintf(stderr, "Kestrova: the window could not be created (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "Kestrova: the window could not be created (%s)\n", platform::LastSdlError().c_str());
     platform::QuitSdl();
     return 1;
   }
 
-  // A key held at launch shows in SDL's keyboard state once the window exists.
-  SDL_PumpEvents();
-  if (SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_GRAVE]) platform::NoteKeyDown(platform::VK_OEM_3);
+  // A key held at launch shows once the window exists.
+  if (platform::KeyHeldNow(platform::VK_OEM_3)) platform::NoteKeyDown(platform::VK_OEM_3);
   DebugConsole* console = DebugConsole::GetInstance();
   ConsoleToggle toggle(&platform::GetAsyncKeyState, *console, EnvSet("KESTROVA_CONSOLE"));
 
@@ -116,8 +96,10 @@ int RunGame() {
 
   int exitCode = 0;
   {
+    // The world and its states outlive the machine that runs them.
+    GameWorld world(window);
     StateMachine machine;
-    if (machine.Initialize(input)) {
+    if (machine.Initialize(input, world.States(), &world)) {
       window.Show();
       const auto handler = [input](uint32_t msg, uintptr_t w, intptr_t l) { input->HandleWindowMessage(msg, w, l); };
       for (;;) {

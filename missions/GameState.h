@@ -1,7 +1,7 @@
 #pragma once
 // The in-game state: the world's update and the frame while playing.
 
-#include "ui/MenuStates.h"
+#include "core/PlainState.h"
 
 class GameState final : public PlainState {
 public:

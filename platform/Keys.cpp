@@ -1,10 +1,13 @@
 #include "platform/Keys.h"
 
+#include <SDL.h>
+
 #include <array>
 
 namespace platform {
 
-int VirtualKeyFromScancode(SDL_Scancode sc) {
+int VirtualKeyFromScancode(int scancode) {
+  const auto sc = static_cast<SDL_Scancode>(scancode);
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
@@ -60,6 +63,16 @@ int VirtualKeyFromScancode(SDL_Scancode sc) {
     case SDL_SCANCODE_RALT: return VK_MENU;
     default: return 0;
   }
+}
+
+bool KeyHeldNow(int virtualKey) {
+  if (virtualKey == 0) return false;
+  SDL_PumpEvents();
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count; ++sc)
+    if (state[sc] && VirtualKeyFromScancode(sc) == virtualKey) return true;
+  return false;
 }
 
 namespace {

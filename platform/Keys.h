@@ -2,8 +2,6 @@
 // Windows message numbers and virtual-key codes, as the input code reads them,
 // and the asynchronous key query fed by the message translator.
 
-#include <SDL_scancode.h>
-
 #include <cstdint>
 
 namespace platform {
@@ -65,8 +63,11 @@ constexpr int VK_OEM_6 = 0xDD;       // ]}
 constexpr int VK_OEM_7 = 0xDE;       // '"
 constexpr int VK_OEM_102 = 0xE2;
 
-// The virtual-key code of a scancode; 0 for keys that have none here.
-int VirtualKeyFromScancode(SDL_Scancode scancode);
+// The virtual-key code of an SDL scancode; 0 for keys that have none here.
+int VirtualKeyFromScancode(int scancode);
+// Whether a key of that virtual-key code is down right now, after SDL's queue
+// is pumped (a key held at launch shows once the window exists).
+bool KeyHeldNow(int virtualKey);
 
 // GetAsyncKeyState: 0x8000 while held, bit 1 when pressed since the last query
 // of that key (the query clears it).

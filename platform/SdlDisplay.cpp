@@ -1,6 +1,10 @@
-#include "graphics/DisplayBackend.h"
+#include "platform/SdlDisplay.h"
 
-std::vector<platform::DisplayMode> SdlDisplay::Modes() const { return platform::ListDisplayModes(window_); }
+#include <SDL.h>
+
+namespace platform {
+
+std::vector<DisplayMode> SdlDisplay::Modes() const { return ListDisplayModes(window_); }
 
 bool SdlDisplay::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
@@ -8,7 +12,7 @@ bool SdlDisplay::SetFullscreen(bool fullscreen) {
   return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
 }
 
-bool SdlDisplay::ApplyMode(const platform::DisplayMode& mode, bool fullscreen) {
+bool SdlDisplay::ApplyMode(const DisplayMode& mode, bool fullscreen) {
   if (!fullscreen) {
     SDL_SetWindowSize(window_, mode.width, mode.height);
     return true;
@@ -24,3 +28,5 @@ bool SdlDisplay::ApplyMode(const platform::DisplayMode& mode, bool fullscreen) {
 void SdlDisplay::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
 void SdlDisplay::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <link.h>
@@ -40,6 +41,8 @@ bool InitSdl() {
 }
 
 void QuitSdl() { SDL_Quit(); }
+
+std::string LastSdlError() { return SDL_GetError(); }
 
 GameWindow::~GameWindow() { Destroy(); }
 

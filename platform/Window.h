@@ -2,11 +2,13 @@
 // The game window with its OpenGL 4.5 core context, and the message pump
 // that turns SDL events into the Windows-style messages the input code reads.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
+
+struct SDL_Window;
+union SDL_Event;
+typedef void* SDL_GLContext;
 
 namespace platform {
 
@@ -43,6 +45,8 @@ private:
 // Starts the SDL subsystems the game uses (video, game controllers, timer).
 bool InitSdl();
 void QuitSdl();
+// SDL's message for the last failed call.
+std::string LastSdlError();
 
 using MessageHandler = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
 

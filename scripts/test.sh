@@ -46,6 +46,8 @@ run_fuzz() {
   rm -rf "$work"
 }
 
+# The folders include only what the layering allows, before anything is built.
+bash scripts/check-includes.sh
 run_tests release
 run_fuzz
 run_tests asan  # last, so the run ends on the test summary

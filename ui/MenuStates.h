@@ -2,17 +2,7 @@
 // The menu states. Each keeps its state id; their screens join them as the
 // menus are built.
 
-#include "core/IState.h"
-
-// A state that answers the base events and draws nothing of its own.
-class PlainState : public IState {
-public:
-  void Enter() override {}
-  void Exit() override {}
-  bool Input() override { return true; }
-  void Update(float) override {}
-  void Render() override {}
-};
+#include "core/PlainState.h"
 
 class MainMenuState final : public PlainState {
 public:

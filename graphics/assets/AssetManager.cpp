@@ -1,4 +1,4 @@
-#include "graphics/AssetManager.h"
+#include "graphics/assets/AssetManager.h"
 
 #include <tinyxml2.h>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "core/DebugConsole.h"
-#include "graphics/DdsReader.h"
-#include "graphics/FbxImport.h"
-#include "graphics/PngReader.h"
+#include "graphics/assets/DdsReader.h"
+#include "graphics/assets/FbxImport.h"
+#include "graphics/assets/PngReader.h"
 #include "platform/Paths.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <glm/glm.hpp>
 
 #include "core/EventBus.h"
-#include "graphics/AssetTypes.h"
-#include "graphics/GpuResourceFactory.h"
-#include "graphics/MeshCache.h"
+#include "graphics/assets/AssetTypes.h"
+#include "graphics/render/GpuResourceFactory.h"
+#include "graphics/assets/MeshCache.h"
 
 // Reads a whole file; false when it cannot be opened or read.
 bool LoadBinaryFile(const std::filesystem::path& path, std::vector<uint8_t>& out);

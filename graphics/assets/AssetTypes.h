@@ -8,12 +8,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "graphics/LevelTypes.h"  // WaypointPlacement, the payload of "CreateWaypoint"
-#include "graphics/RenderTypes.h"
+#include "graphics/readers/LevelTypes.h"  // WaypointPlacement, the payload of "CreateWaypoint"
+#include "graphics/render/RenderTypes.h"
 #include "platform/math/Bounding.h"
-
-// GL shader stage names; 0 is none.
-using GpuHandle = uint32_t;
 
 // One box of a collision-bounds file.
 using BoundsBox = BoundingOrientedBox;

@@ -1,4 +1,4 @@
-#include "graphics/DdsReader.h"
+#include "graphics/assets/DdsReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/TextureImage.h"
+#include "graphics/render/TextureImage.h"
 
 // Parses a whole DDS file. On failure returns nothing and says why in error.
 std::optional<TextureImage> ReadDds(const std::vector<uint8_t>& file, std::string* error = nullptr);

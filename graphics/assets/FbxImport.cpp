@@ -1,4 +1,4 @@
-#include "graphics/FbxImport.h"
+#include "graphics/assets/FbxImport.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>

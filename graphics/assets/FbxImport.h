@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "graphics/MeshCache.h"
+#include "graphics/assets/MeshCache.h"
 
 struct aiNode;
 struct aiMesh;

@@ -1,4 +1,4 @@
-#include "graphics/MeshCache.h"
+#include "graphics/assets/MeshCache.h"
 
 #include <sys/stat.h>
 #include <time.h>

@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "graphics/AssetTypes.h"
+#include "graphics/assets/AssetTypes.h"
 
 struct MeshData {
   std::vector<Vertex> vertices;

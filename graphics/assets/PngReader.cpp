@@ -1,10 +1,10 @@
-#include "graphics/PngReader.h"
+#include "graphics/assets/PngReader.h"
 
 #include <stb_image.h>
 
 #include <vector>
 
-#include "graphics/AssetManager.h"
+#include "graphics/assets/AssetManager.h"
 
 std::optional<TextureImage> ReadPngFile(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;

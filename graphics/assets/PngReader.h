@@ -4,6 +4,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "graphics/TextureImage.h"
+#include "graphics/render/TextureImage.h"
 
 std::optional<TextureImage> ReadPngFile(const std::filesystem::path& path);

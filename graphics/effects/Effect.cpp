@@ -1,4 +1,4 @@
-#include "graphics/Effect.h"
+#include "graphics/effects/Effect.h"
 
 Effect::~Effect() { ReleaseOwner(); }
 

@@ -1,12 +1,12 @@
-#include "graphics/EffectManager.h"
+#include "graphics/effects/EffectManager.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/DebugConsole.h"
-#include "graphics/EffectAssets.h"
-#include "graphics/Emitter.h"
-#include "graphics/MeshEffect.h"
+#include "graphics/effects/EffectAssets.h"
+#include "graphics/effects/Emitter.h"
+#include "graphics/effects/MeshEffect.h"
 
 namespace {
 

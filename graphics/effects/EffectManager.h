@@ -13,7 +13,7 @@
 
 #include "core/EffectDesc.h"
 #include "core/EventBus.h"
-#include "graphics/EffectUpdateDesc.h"
+#include "core/EffectUpdateDesc.h"
 
 class Effect;
 class EffectAssets;

@@ -1,11 +1,11 @@
-#include "graphics/Emitter.h"
+#include "graphics/effects/Emitter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/GameSettings.h"
-#include "graphics/Renderer.h"
+#include "graphics/render/Renderer.h"
 
 float EffectRandom(float min, float max) {
   if (max == min) return max;

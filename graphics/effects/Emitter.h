@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Effect.h"
+#include "graphics/effects/Effect.h"
 
 class Emitter;
 struct MeshRange;

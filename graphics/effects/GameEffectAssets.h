@@ -2,9 +2,9 @@
 // The effects' lookups answered by the game's asset manager, with the
 // emitter templates read from the particle-effect files kept beside it.
 
-#include "graphics/AssetManager.h"
-#include "graphics/EffectAssets.h"
-#include "graphics/ParticleFile.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/effects/EffectAssets.h"
+#include "graphics/effects/ParticleFile.h"
 
 class GameEffectAssets : public EffectAssets {
 public:

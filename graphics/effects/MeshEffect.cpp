@@ -1,8 +1,8 @@
-#include "graphics/MeshEffect.h"
+#include "graphics/effects/MeshEffect.h"
 
 #include <algorithm>
 
-#include "graphics/Renderer.h"
+#include "graphics/render/Renderer.h"
 
 MeshEffect::MeshEffect() {
   elapsed = 0.0f;

@@ -3,7 +3,7 @@
 // its duration, scrolls its texture, spins and may ride on an owner; a
 // looping one swings back and forth between the two sizes.
 
-#include "graphics/Effect.h"
+#include "graphics/effects/Effect.h"
 
 class MeshEffect : public Effect {
 public:

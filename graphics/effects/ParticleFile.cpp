@@ -1,4 +1,4 @@
-#include "graphics/ParticleFile.h"
+#include "graphics/effects/ParticleFile.h"
 
 #include <tinyxml2.h>
 

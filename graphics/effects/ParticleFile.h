@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Emitter.h"
+#include "graphics/effects/Emitter.h"
 
 // The particle-effect files read at start-up, in order.
 const std::vector<std::string>& ParticleEffectFiles();

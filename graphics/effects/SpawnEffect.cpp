@@ -1,4 +1,4 @@
-#include "graphics/SpawnEffect.h"
+#include "graphics/effects/SpawnEffect.h"
 
 #include <cmath>
 

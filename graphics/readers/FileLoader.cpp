@@ -1,4 +1,4 @@
-#include "graphics/FileLoader.h"
+#include "graphics/readers/FileLoader.h"
 
 #include <cstring>
 #include <vector>

@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "core/EventBus.h"
-#include "graphics/LevelTypes.h"
-#include "graphics/LoadoutTypes.h"
-#include "graphics/MissionLayout.h"
+#include "graphics/readers/LevelTypes.h"
+#include "graphics/readers/LoadoutTypes.h"
+#include "graphics/readers/MissionLayout.h"
 
 class FileLoader : public Subscriber, public Publisher {
 public:
@@ -26,18 +26,21 @@ public:
   // The same from a document's text (fuzzing and tests).
   void LoadLevelText(const char* text, size_t size);
 
-  // Publishes the weapons, then the components, then writes the stats into
-  // owner. False (logged, nothing published) when the file gives no element.
-  bool LoadLoadout(const char* path, Ship* owner, const PivotLookup& pivots);
+  // Publishes the weapons, then the components (each request carries owner),
+  // then writes the stats into values: the owner's, filled by the ship side,
+  // which also gives the turrets their team. Null values: no stats are
+  // written. False (logged, nothing published) when the file gives no element.
+  bool LoadLoadout(const char* path, Ship* owner, LoadoutShipValues* values, const PivotLookup& pivots);
   // assets: anything with GetPivot(name) returning glm::vec3 (the asset
   // manager); null gives every pivot (0, 0, 0).
   template <class Assets>
-  bool LoadLoadout(const char* path, Ship* owner, Assets* assets) {
-    return LoadLoadout(path, owner, PivotLookup([assets](const std::string& key) {
+  bool LoadLoadout(const char* path, Ship* owner, LoadoutShipValues* values, Assets* assets) {
+    return LoadLoadout(path, owner, values, PivotLookup([assets](const std::string& key) {
                          return assets ? glm::vec3(assets->GetPivot(key)) : glm::vec3(0.0f);
                        }));
   }
-  bool LoadLoadoutText(const char* text, size_t size, Ship* owner, const PivotLookup& pivots);
+  bool LoadLoadoutText(const char* text, size_t size, Ship* owner, LoadoutShipValues* values,
+                       const PivotLookup& pivots);
 
   // Appends the file's steps, built by the step factory and linked, to list.
   void LoadMission(const char* path, MissionComponentList* list);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/DebugConsole.h"
-#include "graphics/FileLoader.h"
-#include "graphics/ReaderXml.h"
+#include "graphics/readers/FileLoader.h"
+#include "graphics/readers/ReaderXml.h"
 
 namespace {
 

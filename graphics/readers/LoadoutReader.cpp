@@ -3,17 +3,20 @@
 #include <string>
 
 #include "core/DebugConsole.h"
-#include "graphics/FileLoader.h"
-#include "graphics/ReaderXml.h"
+#include "graphics/readers/FileLoader.h"
+#include "graphics/readers/ReaderXml.h"
 
 namespace {
 
 using tinyxml2::XMLElement;
 
-// "Type" code -> weapon object type.
-constexpr int32_t kWeaponTypes[] = {21, 25, 22, 26, 23, 24, 20};
-// "AmmoType" code -> projectile object type.
-constexpr int32_t kAmmoTypes[] = {11, 18, 14, 13, 12};
+// "Type" code -> weapon object type (24 belongs to no class).
+constexpr int32_t kWeaponTypes[] = {ObjectTypeId::LaserGun,      ObjectTypeId::RailGun,   ObjectTypeId::MissileLauncher,
+                                    ObjectTypeId::SwarmLauncher, ObjectTypeId::ChargeGun, 24,
+                                    ObjectTypeId::Weapon};
+// "AmmoType" code -> projectile object type (12 belongs to no class).
+constexpr int32_t kAmmoTypes[] = {ObjectTypeId::Bullet, ObjectTypeId::Rail_Laser, ObjectTypeId::Missile,
+                                  ObjectTypeId::Beam, 12};
 
 template <size_t N>
 void ReadCode(const XMLElement* parent, const char* child, const int32_t (&table)[N], int32_t& field) {
@@ -73,14 +76,15 @@ void WriteStats(const XMLElement* stats, LoadoutShipValues& ship) {
 }
 
 bool ApplyLoadout(FileLoader& loader, const tinyxml2::XMLDocument& doc, bool read, Ship* owner,
-                  const PivotLookup& pivots) {
+                  LoadoutShipValues* values, const PivotLookup& pivots) {
   const XMLElement* root = read ? doc.FirstChildElement() : nullptr;
   if (!root) {
     LogLineTo("MAIN", "Error: cant find loadOut file");
     return false;
   }
+  // Written back once every request is out.
   LoadoutShipValues ship;
-  if (owner) ship = ReadLoadoutValues(*owner);
+  if (values) ship = *values;
 
   // One record for every weapon: what an element leaves out, the one before gave.
   WeaponDesc weapon;
@@ -88,9 +92,9 @@ bool ApplyLoadout(FileLoader& loader, const tinyxml2::XMLDocument& doc, bool rea
   for (const XMLElement* e = root->FirstChildElement("Weapon"); e; e = e->NextSiblingElement("Weapon")) {
     ReadCode(e, "Type", kWeaponTypes, weapon.objectType);
     ReadShared(e, weapon, pivots);
-    const char* event = weapon.objectType == 25   ? "CreateRailGun"
-                        : weapon.objectType == 26 ? "CreateSwarmLauncher"
-                                                  : "CreateWeapon";
+    const char* event = weapon.objectType == ObjectTypeId::RailGun         ? "CreateRailGun"
+                        : weapon.objectType == ObjectTypeId::SwarmLauncher ? "CreateSwarmLauncher"
+                                                                           : "CreateWeapon";
     loader.Publish(event, &weapon);
   }
 
@@ -98,7 +102,7 @@ bool ApplyLoadout(FileLoader& loader, const tinyxml2::XMLDocument& doc, bool rea
     const auto comType = readers::IntAttribute(e->FirstChildElement("ComType"), "value");
     if (comType == 0) {
       const auto defType = readers::IntAttribute(e->FirstChildElement("DefType"), "value");
-      MissileDefenseRequest request{owner, defType.value_or(0) == 0 ? 16 : 17};
+      MissileDefenseRequest request{owner, defType.value_or(0) == 0 ? ObjectTypeId::Flare : kPulseDefenseType};
       loader.Publish("CreateMissileDefense", &request);
     } else if (comType == 1) {
       WeaponDesc turret;
@@ -109,24 +113,25 @@ bool ApplyLoadout(FileLoader& loader, const tinyxml2::XMLDocument& doc, bool rea
     }
   }
 
-  if (owner) {
+  if (values) {
     for (const XMLElement* e = root->FirstChildElement("Stats"); e; e = e->NextSiblingElement("Stats"))
       WriteStats(e, ship);
-    WriteLoadoutValues(*owner, ship);
+    *values = ship;
   }
   return true;
 }
 
 }  // namespace
 
-bool FileLoader::LoadLoadout(const char* path, Ship* owner, const PivotLookup& pivots) {
+bool FileLoader::LoadLoadout(const char* path, Ship* owner, LoadoutShipValues* values, const PivotLookup& pivots) {
   tinyxml2::XMLDocument doc;
   const bool read = readers::LoadContentXml(path, doc, true);
-  return ApplyLoadout(*this, doc, read, owner, pivots);
+  return ApplyLoadout(*this, doc, read, owner, values, pivots);
 }
 
-bool FileLoader::LoadLoadoutText(const char* text, size_t size, Ship* owner, const PivotLookup& pivots) {
+bool FileLoader::LoadLoadoutText(const char* text, size_t size, Ship* owner, LoadoutShipValues* values,
+                                 const PivotLookup& pivots) {
   tinyxml2::XMLDocument doc;
   const bool read = doc.Parse(text, size) == tinyxml2::XML_SUCCESS;
-  return ApplyLoadout(*this, doc, read, owner, pivots);
+  return ApplyLoadout(*this, doc, read, owner, values, pivots);
 }

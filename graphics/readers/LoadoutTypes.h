@@ -7,16 +7,21 @@
 
 #include <glm/glm.hpp>
 
-class Ship;
+#include "core/ObjectTypeId.h"
+
+class Ship;  // carried in the requests only, never used by the readers
+
+// The pulse defence of a loadout's "DefType" (no class of its own).
+constexpr int32_t kPulseDefenseType = 17;
 
 // One weapon or turret to build: payload of "CreateWeapon", "CreateRailGun",
 // "CreateSwarmLauncher" and "CreateTurret". Fields without a listed default
 // start at zero.
 struct WeaponDesc {
-  int32_t objectType = 20;      // ObjectTypeId of the weapon class
+  int32_t objectType = ObjectTypeId::Weapon;  // of the weapon class
   float fireInterval = 0.0f;    // seconds between shots
   float damage = 0.0f;
-  int32_t projectileType = 10;  // ObjectTypeId of the shot
+  int32_t projectileType = ObjectTypeId::GameObject;  // of the shot
   Ship* owner = nullptr;
   glm::vec3 mountOffset{0.0f};  // in the owner's frame
   glm::vec3 rotation{0.0f};     // radians: x pitch, y yaw, z roll
@@ -30,11 +35,11 @@ struct WeaponDesc {
 // Payload of "CreateMissileDefense".
 struct MissileDefenseRequest {
   Ship* owner = nullptr;
-  int32_t defenseType = 16;  // 16 flares, 17 pulse
+  int32_t defenseType = ObjectTypeId::Flare;  // or kPulseDefenseType
 };
 
-// The ship values a loadout reads and writes. The ship side (beside Ship)
-// copies them out of and back into the ship.
+// The ship values a loadout reads and writes: the ship side fills them from
+// the ship before the load and copies them back after it.
 struct LoadoutShipValues {
   float health = 0.0f;
   float maxHealth = 0.0f;
@@ -51,8 +56,6 @@ struct LoadoutShipValues {
   bool isAIShip = false;  // IsType(AIShip)
   int32_t team = 1;       // given to the loadout's turrets
 };
-LoadoutShipValues ReadLoadoutValues(const Ship& ship);
-void WriteLoadoutValues(Ship& ship, const LoadoutShipValues& values);
 
 // Pivot position by name (the asset manager's GetPivot).
 using PivotLookup = std::function<glm::vec3(const std::string&)>;

@@ -8,8 +8,8 @@
 
 #include "core/DebugConsole.h"
 #include "core/SaveGame.h"
-#include "graphics/FileLoader.h"
-#include "graphics/ReaderXml.h"
+#include "graphics/readers/FileLoader.h"
+#include "graphics/readers/ReaderXml.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "graphics/ReaderXml.h"
+#include "graphics/readers/ReaderXml.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "graphics/Camera.h"
+#include "graphics/render/Camera.h"
 
 #include "platform/math/Math.h"
 

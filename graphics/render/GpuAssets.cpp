@@ -1,4 +1,6 @@
-#include "graphics/GpuAssets.h"
+#include "graphics/render/GpuAssets.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 

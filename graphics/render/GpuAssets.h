@@ -4,14 +4,12 @@
 // shader stages and the shared point/mirror sampler. The asset manager reads
 // files and keeps the keys; it calls these to make and release GL objects.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "graphics/RenderTypes.h"
+#include "graphics/render/RenderTypes.h"
 
 class GpuAssets {
 public:
@@ -23,7 +21,7 @@ public:
   // Replaces the shared vertex and index buffers (indices stay relative to
   // their mesh's base vertex). Needs a current GL context.
   void SetGeometry(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices);
-  GLuint VertexArray() const { return vertexArray_; }
+  uint32_t VertexArray() const { return vertexArray_; }
   bool HasGeometry() const { return vertexBuffer_ != 0 && indexBuffer_ != 0; }
 
   // An immutable RGBA8 texture of one level; rows top row first (v = 0 is the
@@ -37,18 +35,18 @@ public:
     const void* data = nullptr;
     size_t size = 0;
   };
-  Texture* CreateTextureLevels(GLenum internalFormat, bool compressed, GLenum format, GLenum type,
+  Texture* CreateTextureLevels(uint32_t internalFormat, bool compressed, uint32_t format, uint32_t type,
                              const std::vector<Level>& levels, const std::string& label);
   void DeleteTexture(Texture* texture);
 
   // Compiles one stage from a content path ("Assets/Shaders/Default.vert").
   // type: "Vertex", "Pixel", "Geometry" or "Compute". Returns 0 when the file
   // is missing or does not compile, with the reason in *log.
-  GLuint LoadShaderStage(const std::string& contentPath, const std::string& type, std::string* log = nullptr);
-  void DeleteShaderStage(GLuint shader);
+  uint32_t LoadShaderStage(const std::string& contentPath, const std::string& type, std::string* log = nullptr);
+  void DeleteShaderStage(uint32_t shader);
   // Links the set's stages on first use (the renderer calls this); 0 when
   // linking fails, after which the set is not tried again.
-  GLuint LinkShaderSet(ShaderSet& set, std::string* log = nullptr);
+  uint32_t LinkShaderSet(ShaderSet& set, std::string* log = nullptr);
   // Deletes the set's stages and its linked program, leaving the set empty.
   // Safe after ReleaseAll (nothing is deleted twice).
   void ReleaseShaderSet(ShaderSet& set);
@@ -60,9 +58,9 @@ public:
   void ReleaseAll();
 
 private:
-  GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  uint32_t vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   Sampler sharedSampler_;
   std::vector<std::unique_ptr<Texture>> textures_;
-  std::vector<GLuint> shaders_;
-  std::vector<GLuint> programs_;
+  std::vector<uint32_t> shaders_;
+  std::vector<uint32_t> programs_;
 };

@@ -2,40 +2,17 @@
 // The asset manager's GPU side over the renderer's GpuAssets (needs a current
 // GL context for every call).
 
-#include "graphics/GpuAssets.h"
-#include "graphics/GpuResourceFactory.h"
+#include "graphics/render/GpuAssets.h"
+#include "graphics/render/GpuResourceFactory.h"
 
 class GpuAssetsUploader : public GpuResourceFactory {
 public:
   explicit GpuAssetsUploader(GpuAssets& gpu) : gpu_(gpu) {}
 
-  Texture* CreateTexture(const TextureImage& image, const std::string& label) override {
-    // Cube maps are not drawn by the renderer: their first face is used.
-    std::vector<GpuAssets::Level> levels;
-    for (uint32_t mip = 0; mip < image.mipCount; ++mip) {
-      const TextureLevel& l = image.Level(0, mip);
-      levels.push_back({int(l.width), int(l.height), image.data.data() + l.offset, l.size});
-    }
-    switch (image.format) {
-      case TextureFormat::RGBA8:
-        return gpu_.CreateTextureLevels(image.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, false, GL_RGBA, GL_UNSIGNED_BYTE, levels, label);
-      case TextureFormat::BGRA8:
-        return gpu_.CreateTextureLevels(image.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, false, GL_BGRA, GL_UNSIGNED_BYTE, levels, label);
-      case TextureFormat::BC1:
-        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, true, 0, 0, levels, label);
-      case TextureFormat::BC2:
-        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, true, 0, 0, levels, label);
-      case TextureFormat::BC3:
-        return gpu_.CreateTextureLevels(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, true, 0, 0, levels, label);
-    }
-    return nullptr;
-  }
+  Texture* CreateTexture(const TextureImage& image, const std::string& label) override;
   void ReleaseTexture(Texture* texture) override { gpu_.DeleteTexture(texture); }
 
-  GpuHandle CreateShader(ShaderStage stage, const std::string& contentPath, std::string& infoLog) override {
-    static const char* const kTypes[] = {"Vertex", "Pixel", "Geometry", "Compute"};
-    return gpu_.LoadShaderStage(contentPath, kTypes[int(stage)], &infoLog);
-  }
+  GpuHandle CreateShader(ShaderStage stage, const std::string& contentPath, std::string& infoLog) override;
   void ReleaseShader(GpuHandle shader) override { gpu_.DeleteShaderStage(shader); }
   void ReleaseShaderSet(ShaderSet& set) override { gpu_.ReleaseShaderSet(set); }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/AssetTypes.h"
-#include "graphics/TextureImage.h"
+#include "graphics/render/RenderTypes.h"
+#include "graphics/render/TextureImage.h"
 
 enum class ShaderStage { Vertex, Pixel, Geometry, Compute };
 

@@ -1,4 +1,4 @@
-#include "graphics/Renderer.h"
+#include "graphics/render/Renderer.h"
 
 #include <epoxy/gl.h>
 
@@ -8,7 +8,7 @@
 #include "core/DebugConsole.h"
 #include "core/GameSettings.h"
 #include "core/PointLight.h"
-#include "graphics/GpuBindings.h"
+#include "graphics/render/GpuBindings.h"
 #include "core/Screen.h"
 #include "platform/gl/GlCheck.h"
 #include "platform/gl/GlSampler.h"
@@ -69,9 +69,7 @@ float SamplerAnisotropy(const char* rendererName, bool extension) {
   return 16.0f;
 }
 
-bool Renderer::Initialize(SDL_Window* window) { return Initialize(std::make_unique<SdlDisplay>(window)); }
-
-bool Renderer::Initialize(std::unique_ptr<DisplayBackend> display) {
+bool Renderer::Initialize(std::unique_ptr<platform::DisplayBackend> display) {
   display_ = std::move(display);
   if (epoxy_gl_version() < 45) {
     Log("!!! OpenGL 4.5 is needed, the context has " + std::to_string(epoxy_gl_version()));
@@ -180,7 +178,6 @@ void Renderer::Resize() {
 
 void Renderer::Shutdown() {
   if (!initialized_) return;
-  GameSettings::Fullscreen = false;
   if (display_ && display_->IsFullscreen()) display_->SetFullscreen(false);
   displayModes.clear();
   for (auto& list : lists_) list.clear();

@@ -8,8 +8,6 @@
 // wireframe, and presents. Everything is drawn into an own multisampled
 // frame that is resolved into the window.
 
-#include <SDL.h>
-
 #include <array>
 #include <memory>
 #include <string>
@@ -18,18 +16,17 @@
 #include <glm/glm.hpp>
 
 #include "core/RenderRecord.h"
-#include "graphics/Camera.h"
-#include "graphics/DisplayBackend.h"
-#include "graphics/GpuAssets.h"
-#include "graphics/RenderTypes.h"
-#include "graphics/TileLayout.h"
+#include "graphics/render/Camera.h"
+#include "graphics/render/GpuAssets.h"
+#include "graphics/render/RenderTypes.h"
+#include "graphics/render/TileLayout.h"
+#include "platform/DisplayBackend.h"
 #include "platform/gl/GlFramebuffer.h"
 
 class PointLight;
 
 // What the renderer reads from a registered light: world position and current
-// range (every frame) and colour (once, at registration). Defined next to
-// PointLight.
+// range (every frame) and colour (once, at registration).
 glm::vec4 PointLightPositionRange(const PointLight& light);
 glm::vec4 PointLightColour(const PointLight& light);
 
@@ -47,12 +44,13 @@ public:
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Needs the window's GL 4.5 context current. False (logged) without GL 4.5.
-  bool Initialize(SDL_Window* window);
-  bool Initialize(std::unique_ptr<DisplayBackend> display);
+  // Draws on the display's window, whose GL 4.5 context must be current.
+  // False (logged) without GL 4.5.
+  bool Initialize(std::unique_ptr<platform::DisplayBackend> display);
   // Applies GameSettings::Fullscreen and GameSettings::ResolutionMode, then
   // rebuilds the frame, tiles and projection for the real drawable size.
   void Resize();
+  // Leaves full screen (the user's setting stays) and frees every GL object.
   void Shutdown();
 
   // GL objects of the assets (shared buffers, textures, stages, samplers).
@@ -60,7 +58,7 @@ public:
   // The "Compute" set's vertex stage (depth pre-pass) and the light-culling
   // compute stage. Without them lists 1 and 2 are drawn without pre-pass and
   // without point lights.
-  void SetLightCullingShaders(const ShaderSet* computeSet, GLuint computeShader);
+  void SetLightCullingShaders(const ShaderSet* computeSet, uint32_t computeShader);
   // What a record without texture shows ("UVTest").
   void SetFallbackTexture(Texture* texture) { fallbackTexture_ = texture; }
   // Skybox: the "AlwaysLit" set, "Skybox" mesh and "SkyboxTex" texture;
@@ -86,7 +84,7 @@ public:
   // Read by tests, benchmarks and tools.
   struct DrawCall {
     int list = 0;  // 0 sky, 1-4 the lists
-    GLenum mode = GL_TRIANGLES;
+    uint32_t mode = 0x0004;  // GL_TRIANGLES
     bool particleBlend = false;
     const RenderRecord* record = nullptr;
   };
@@ -99,14 +97,14 @@ public:
   int Samples() const { return frame_.Samples(); }
   float MaxAnisotropy() const { return maxAnisotropy_; }
   const Sampler& DefaultSampler() const { return defaultSampler_; }
-  GLuint FrameBuffer() const { return frame_.Framebuffer(); }
-  GLuint TileLightBuffer() const { return tileBuffer_; }
+  uint32_t FrameBuffer() const { return frame_.Framebuffer(); }
+  uint32_t TileLightBuffer() const { return tileBuffer_; }
   // RGBA8 rows of the last presented frame, bottom row first.
   std::vector<uint8_t> ReadLastFrame() const;
 
 private:
   struct Pass;
-  GLuint ProgramOf(ShaderSet& set);
+  uint32_t ProgramOf(ShaderSet& set);
   void SetState(const Pass& pass);
   void UploadShared(uint32_t binding, const void* data, size_t size);
   void UploadCamera();
@@ -121,15 +119,15 @@ private:
   void Present();
   void LogOnce(bool& flag, const std::string& text);
 
-  std::unique_ptr<DisplayBackend> display_;
+  std::unique_ptr<platform::DisplayBackend> display_;
   GpuAssets gpu_;
   platform::gl::MultisampleTarget frame_;
-  std::array<GLuint, 3> sharedBlocks_{};  // camera, directional light, light constants
-  GLuint recordBlocks_ = 0;
+  std::array<uint32_t, 3> sharedBlocks_{};  // camera, directional light, light constants
+  uint32_t recordBlocks_ = 0;
   size_t blockAlign_ = 256;
   std::vector<uint8_t> slotData_;
   size_t slotCount_ = 0;
-  GLuint lightPositions_ = 0, lightColours_ = 0, tileBuffer_ = 0;
+  uint32_t lightPositions_ = 0, lightColours_ = 0, tileBuffer_ = 0;
   Sampler defaultSampler_;
   Camera* camera_ = nullptr;
   float maxAnisotropy_ = 1.0f;
@@ -141,8 +139,8 @@ private:
   bool coloursDirty_ = false;
 
   const ShaderSet* computeSet_ = nullptr;
-  GLuint computeShader_ = 0;
-  GLuint depthProgram_ = 0, cullProgram_ = 0;
+  uint32_t computeShader_ = 0;
+  uint32_t depthProgram_ = 0, cullProgram_ = 0;
   bool cullingReady_ = false;
   Texture* fallbackTexture_ = nullptr;
   RenderRecord skybox_;

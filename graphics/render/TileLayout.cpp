@@ -1,4 +1,4 @@
-#include "graphics/TileLayout.h"
+#include "graphics/render/TileLayout.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "graphics/Font.h"
+#include "graphics/text/Font.h"
 
 #include <tinyxml2.h>
 
-#include "graphics/EffectAssets.h"
+#include "graphics/effects/EffectAssets.h"
 #include "core/Screen.h"
 #include "platform/Paths.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/ScreenObject.h"
+#include "graphics/text/ScreenObject.h"
 
 class EffectAssets;
 class Font;

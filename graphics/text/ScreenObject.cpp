@@ -1,9 +1,9 @@
-#include "graphics/ScreenObject.h"
+#include "graphics/text/ScreenObject.h"
 
 #include <cmath>
 
 #include "core/GameSettings.h"
-#include "graphics/EffectAssets.h"
+#include "graphics/effects/EffectAssets.h"
 #include "core/Screen.h"
 
 ScreenObject::ScreenObject() { scale = glm::vec3(1.0f); }

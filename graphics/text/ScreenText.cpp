@@ -1,8 +1,8 @@
-#include "graphics/ScreenText.h"
+#include "graphics/text/ScreenText.h"
 
 #include <cstring>
 
-#include "graphics/Font.h"
+#include "graphics/text/Font.h"
 #include "core/Screen.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/gl/DisplayModes.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <tuple>
 

@@ -4,10 +4,10 @@
 // order of width, then height, then refresh rate, duplicates removed. The
 // settings file stores an index into this list, so the order is fixed.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <vector>
+
+struct SDL_Window;
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #include "platform/gl/GlFramebuffer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 
 #include "platform/gl/GlCheck.h"

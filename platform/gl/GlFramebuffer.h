@@ -4,7 +4,7 @@
 // read the depth as a sampler2DMS. Resolved into a single-sample copy (which
 // tests read back) and from there into the window at present.
 
-#include <epoxy/gl.h>
+#include <cstdint>
 
 namespace platform::gl {
 
@@ -25,19 +25,19 @@ public:
   // Resolves the samples into the single-sample copy.
   void Resolve();
   // Copies the resolved frame into dst (0 = the window), scaled when the sizes differ.
-  void PresentTo(GLuint dst, int dstWidth, int dstHeight);
+  void PresentTo(uint32_t dst, int dstWidth, int dstHeight);
 
-  GLuint Framebuffer() const { return fbo_; }
-  GLuint ResolvedFramebuffer() const { return resolveFbo_; }
-  GLuint ColourTexture() const { return colour_; }
-  GLuint DepthTexture() const { return depth_; }
+  uint32_t Framebuffer() const { return fbo_; }
+  uint32_t ResolvedFramebuffer() const { return resolveFbo_; }
+  uint32_t ColourTexture() const { return colour_; }
+  uint32_t DepthTexture() const { return depth_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Samples() const { return samples_; }
 
 private:
-  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
-  GLuint resolveFbo_ = 0, resolveColour_ = 0;  // single-sample copy
+  uint32_t fbo_ = 0, colour_ = 0, depth_ = 0;
+  uint32_t resolveFbo_ = 0, resolveColour_ = 0;  // single-sample copy
   int width_ = 0, height_ = 0, samples_ = 0;
 };
 

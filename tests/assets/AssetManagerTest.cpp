@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "AssetTestSupport.h"
-#include "graphics/AssetManager.h"
+#include "graphics/assets/AssetManager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/GpuResourceFactory.h"
+#include "graphics/render/GpuResourceFactory.h"
 
 class RecordingGpu : public GpuResourceFactory {
 public:

@@ -3,6 +3,7 @@
 //   KESTROVA_CONTACT_SHEET=<file.png> picks where the sheet is written
 //   (default: contact-sheet.png in the build folder); the picture in docs/ is
 //   made with KESTROVA_CONTACT_SHEET=$PWD/docs/contact-sheet.png.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,10 @@
 
 #include "core/DebugConsole.h"
 #include "core/GameSettings.h"
-#include "graphics/AssetManager.h"
-#include "graphics/GpuAssetsUploader.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/render/GpuAssetsUploader.h"
 #include "platform/Paths.h"
+#include "platform/SdlDisplay.h"
 #include "tests/assets/AssetTestSupport.h"
 #include "tests/graphics/GpuTestSupport.h"
 
@@ -43,7 +45,7 @@ TEST(ContactSheet, EveryShipStationAndAsteroidIsDrawnTextured) {
   SDL_SetWindowSize(window->Handle(), kTileW, kTileH);  // one frame per tile
   platform::SetContentRoot(BuildContent());
   Renderer renderer;
-  ASSERT_TRUE(renderer.Initialize(window->Handle()));
+  ASSERT_TRUE(renderer.Initialize(std::make_unique<platform::SdlDisplay>(window->Handle())));
   renderer.Resize();
   GpuAssetsUploader uploader(renderer.Gpu());
   AssetManager assets(&uploader);

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "AssetTestSupport.h"
-#include "graphics/AssetManager.h"
-#include "graphics/DdsReader.h"
-#include "graphics/PngReader.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/assets/DdsReader.h"
+#include "graphics/assets/PngReader.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "AssetTestSupport.h"
-#include "graphics/AssetManager.h"
-#include "graphics/FbxImport.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/assets/FbxImport.h"
 
 namespace {
 

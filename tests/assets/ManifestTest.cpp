@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AssetTestSupport.h"
-#include "graphics/AssetManager.h"
+#include "graphics/assets/AssetManager.h"
 #include "platform/Paths.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "AssetTestSupport.h"
-#include "graphics/MeshCache.h"
+#include "graphics/assets/MeshCache.h"
 
 namespace {
 

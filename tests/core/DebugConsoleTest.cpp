@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/ProcessEntry.h"
+#include "core/ConsoleToggle.h"
 #include "platform/Keys.h"
 
 namespace {

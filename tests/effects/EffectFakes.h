@@ -10,10 +10,10 @@
 
 #include "core/DebugConsole.h"
 #include "core/EventBus.h"
-#include "graphics/EffectAssets.h"
-#include "graphics/Emitter.h"
-#include "graphics/ParticleFile.h"
-#include "graphics/RenderTypes.h"
+#include "graphics/effects/EffectAssets.h"
+#include "graphics/effects/Emitter.h"
+#include "graphics/effects/ParticleFile.h"
+#include "graphics/render/RenderTypes.h"
 
 class FakeAssets : public EffectAssets {
 public:

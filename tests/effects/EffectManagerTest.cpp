@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EffectFakes.h"
-#include "graphics/EffectManager.h"
-#include "graphics/MeshEffect.h"
+#include "graphics/effects/EffectManager.h"
+#include "graphics/effects/MeshEffect.h"
 
 namespace {
 

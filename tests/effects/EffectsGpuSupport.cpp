@@ -1,18 +1,19 @@
 #include "tests/effects/EffectsGpuSupport.h"
 
+#include <SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "core/GameSettings.h"
-#include "graphics/Camera.h"
+#include "graphics/render/Camera.h"
 #include "platform/Log.h"
 
 namespace {
 
 // The real window with one display mode, 1280 x 720.
-class FixedDisplay : public DisplayBackend {
+class FixedDisplay : public platform::DisplayBackend {
 public:
   explicit FixedDisplay(SDL_Window* window) : window_(window) {}
   std::vector<platform::DisplayMode> Modes() const override { return {{1280, 720, 60, SDL_PIXELFORMAT_RGB888}}; }

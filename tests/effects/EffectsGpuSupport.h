@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "graphics/AssetManager.h"
-#include "graphics/EffectManager.h"
-#include "graphics/Font.h"
-#include "graphics/GameEffectAssets.h"
-#include "graphics/GpuAssetsUploader.h"
-#include "graphics/Renderer.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/effects/EffectManager.h"
+#include "graphics/text/Font.h"
+#include "graphics/effects/GameEffectAssets.h"
+#include "graphics/render/GpuAssetsUploader.h"
+#include "graphics/render/Renderer.h"
 #include "platform/Window.h"
 
 // The quads a ScreenText hands out, drawn as the object manager would.

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "EffectFakes.h"
-#include "graphics/MeshEffect.h"
+#include "graphics/effects/MeshEffect.h"
 #include "core/Screen.h"
-#include "graphics/ScreenText.h"
+#include "graphics/text/ScreenText.h"
 #include "tests/effects/EffectsGpuSupport.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/Font.h"
-#include "graphics/ParticleFile.h"
+#include "graphics/text/Font.h"
+#include "graphics/effects/ParticleFile.h"
 #include "core/Screen.h"
-#include "graphics/ScreenText.h"
+#include "graphics/text/ScreenText.h"
 #include "tests/effects/EffectsGpuSupport.h"
 
 namespace {

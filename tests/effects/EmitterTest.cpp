@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "graphics/Emitter.h"
+#include "graphics/effects/Emitter.h"
 
 namespace {
 

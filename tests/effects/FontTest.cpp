@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "EffectFakes.h"
-#include "graphics/Font.h"
+#include "graphics/text/Font.h"
 #include "core/Screen.h"
-#include "graphics/ScreenText.h"
+#include "graphics/text/ScreenText.h"
 #include "platform/Paths.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "EffectFakes.h"
-#include "graphics/MeshEffect.h"
-#include "graphics/SpawnEffect.h"
+#include "graphics/effects/MeshEffect.h"
+#include "graphics/effects/SpawnEffect.h"
 
 namespace {
 

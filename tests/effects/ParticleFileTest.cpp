@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "EffectFakes.h"
-#include "graphics/ParticleFile.h"
+#include "graphics/effects/ParticleFile.h"
 #include "platform/Paths.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectFakes.h"
-#include "graphics/ScreenObject.h"
+#include "graphics/text/ScreenObject.h"
 #include "core/Screen.h"
 
 namespace {

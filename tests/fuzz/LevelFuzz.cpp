@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "graphics/FileLoader.h"
+#include "graphics/readers/FileLoader.h"
 
 namespace {
 

@@ -6,16 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "graphics/FileLoader.h"
-
-// The fuzzer's own ship: just the values a loadout writes.
-class Ship {
-public:
-  LoadoutShipValues values;
-};
-
-LoadoutShipValues ReadLoadoutValues(const Ship& ship) { return ship.values; }
-void WriteLoadoutValues(Ship& ship, const LoadoutShipValues& values) { ship.values = values; }
+#include "graphics/readers/FileLoader.h"
 
 namespace {
 
@@ -28,7 +19,7 @@ public:
   void HandleEvent(const char* eventName, Publisher*, void* data, void*) override {
     if (std::strcmp(eventName, "CreateMissileDefense") == 0) {
       const auto* r = static_cast<const MissileDefenseRequest*>(data);
-      if (r->defenseType != 16 && r->defenseType != 17) std::abort();
+      if (r->defenseType != ObjectTypeId::Flare && r->defenseType != kPulseDefenseType) std::abort();
       return;
     }
     const auto* d = static_cast<const WeaponDesc*>(data);
@@ -47,10 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loader.Subscribe(&check, name);
   const auto pivots = [](const std::string& key) { return glm::vec3(float(key.size()), 0.0f, 1.0f); };
   for (bool ai : {false, true}) {
-    Ship ship;
-    ship.values.isAIShip = ai;
-    loader.LoadLoadoutText(reinterpret_cast<const char*>(data), size, &ship, pivots);
-    const LoadoutShipValues& v = ship.values;
+    LoadoutShipValues v;
+    v.isAIShip = ai;
+    loader.LoadLoadoutText(reinterpret_cast<const char*>(data), size, nullptr, &v, pivots);
     for (float f : {v.health, v.maxHealth, v.maxShield, v.shield, v.shieldRegenDelay, v.rollSpeed, v.turnRate,
                     v.caffeine, v.aggression, v.stormtrooper, v.grouping})
       Finite(f);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/FileLoader.h"
+#include "graphics/readers/FileLoader.h"
 
 class MissionComponent {};
 

@@ -1,9 +1,10 @@
 // The GL objects the asset manager asks for: textures (plain and
 // block-compressed levels), the shared sampler, releasing in any order.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include "graphics/GpuAssets.h"
+#include "graphics/render/GpuAssets.h"
 #include "tests/graphics/GpuTestSupport.h"
 
 namespace {

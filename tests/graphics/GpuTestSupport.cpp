@@ -1,5 +1,7 @@
 #include "tests/graphics/GpuTestSupport.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
 #include <cstdlib>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "core/PointLight.h"
-#include "graphics/Renderer.h"
+#include "graphics/render/Renderer.h"
 #include "platform/Window.h"
 
 namespace gputest {

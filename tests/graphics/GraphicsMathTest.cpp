@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 
-#include "graphics/Camera.h"
-#include "graphics/Renderer.h"
-#include "graphics/TileLayout.h"
+#include "graphics/render/Camera.h"
+#include "graphics/render/Renderer.h"
+#include "graphics/render/TileLayout.h"
 #include "platform/gl/DisplayModes.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <random>
 #include <set>
 
-#include "graphics/Camera.h"
-#include "graphics/GpuBindings.h"
-#include "graphics/TileLayout.h"
+#include "graphics/render/Camera.h"
+#include "graphics/render/GpuBindings.h"
+#include "graphics/render/TileLayout.h"
 #include "platform/gl/GlShader.h"
 #include "platform/Paths.h"
 #include "platform/math/Math.h"

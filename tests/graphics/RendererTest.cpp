@@ -1,6 +1,8 @@
 // The renderer on the real driver: frames read back and compared with a CPU
 // model of the shading, list routing, the light registry and resizing.
 
+#include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@
 namespace {
 
 // The real window, a mode list of our choosing, and counted mode switches.
-class TestDisplay : public DisplayBackend {
+class TestDisplay : public platform::DisplayBackend {
 public:
   explicit TestDisplay(SDL_Window* window) : window_(window) {}
   std::vector<platform::DisplayMode> Modes() const override { return modes; }
@@ -396,9 +398,10 @@ TEST_F(RendererTest, FullScreenIsSwitchedOnlyWhenTheSettingChanges) {
   EXPECT_TRUE(display_->fullscreen);
   renderer_->Resize();
   EXPECT_EQ(display_->fullscreenCalls, 1);
-  renderer_->Shutdown();  // leaves full screen and the setting
+  renderer_->Shutdown();  // leaves full screen, keeps the user's setting
   EXPECT_FALSE(display_->fullscreen);
-  EXPECT_FALSE(GameSettings::Fullscreen);
+  EXPECT_TRUE(GameSettings::Fullscreen);
+  GameSettings::Fullscreen = false;
 }
 
 TEST_F(RendererTest, ModeIndexOutsideTheListFallsBack) {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/FileLoader.h"
+#include "graphics/readers/FileLoader.h"
 #include "tests/readers/StandIns.h"
 
 namespace {
@@ -40,12 +40,12 @@ std::string PivotAt(const glm::vec3& offset) {
 
 // Records, besides each request, the owner's health when it arrived.
 struct OrderRecorder : Recorder {
-  OrderRecorder(Publisher& source, const Ship& ship) : Recorder(source), ship(ship) {}
+  OrderRecorder(Publisher& source, const LoadoutShipValues& ship) : Recorder(source), ship(ship) {}
   void HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) override {
     Recorder::HandleEvent(eventName, sender, data, out);
-    healthSeen.push_back(ship.GetHealth());
+    healthSeen.push_back(ship.health);
   }
-  const Ship& ship;
+  const LoadoutShipValues& ship;
   std::vector<float> healthSeen;
 };
 
@@ -58,16 +58,16 @@ struct Fixture {
   FileLoader loader;
   Recorder recorder{loader};
   FakeAssets assets;
-  bool Load(const std::string& body, Ship* owner) {
+  bool Load(const std::string& body, LoadoutShipValues* ship) {
     const std::string doc = "<LoadOut>" + body + "</LoadOut>";
-    return loader.LoadLoadoutText(doc.data(), doc.size(), owner,
+    return loader.LoadLoadoutText(doc.data(), doc.size(), ship ? OwnerTag(*ship) : nullptr, ship,
                                   [this](const std::string& key) { return assets.GetPivot(key); });
   }
 };
 
 TEST(LoadoutReader, WeaponsComeFirstThenComponentsThenTheStats) {
-  Ship ship;
-  ship.SetHealth(7.0f);
+  LoadoutShipValues ship = FreshShip();
+  ship.health = 7.0f;
   FileLoader loader;
   OrderRecorder recorder(loader, ship);
   const std::string doc =
@@ -76,20 +76,20 @@ TEST(LoadoutReader, WeaponsComeFirstThenComponentsThenTheStats) {
       "<Weapon>" + Value("Type", "2") + Value("AmmoType", "2") + "</Weapon>"
       "<Component>" + Value("ComType", "1") + Value("AmmoType", "0") + "</Component>"
       "<Weapon>" + Value("Type", "1") + Value("AmmoType", "1") + "</Weapon></L>";
-  ASSERT_TRUE(loader.LoadLoadoutText(doc.data(), doc.size(), &ship, nullptr));
+  ASSERT_TRUE(loader.LoadLoadoutText(doc.data(), doc.size(), OwnerTag(ship), &ship, nullptr));
   EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"CreateWeapon", "CreateRailGun", "CreateMissileDefense",
                                                         "CreateTurret"}));
   EXPECT_EQ(recorder.healthSeen, std::vector<float>(4, 7.0f)) << "stats are written after every request";
-  EXPECT_EQ(ship.GetHealth(), 250.0f);
-  EXPECT_EQ(ship.GetMaxHealth(), 250.0f);
+  EXPECT_EQ(ship.health, 250.0f);
+  EXPECT_EQ(ship.maxHealth, 250.0f);
   for (const Recorded& r : recorder.events)
-    EXPECT_EQ(r.name == "CreateMissileDefense" ? r.defense.owner : r.weapon.owner, &ship);
+    EXPECT_EQ(r.name == "CreateMissileDefense" ? r.defense.owner : r.weapon.owner, OwnerTag(ship));
 }
 
 TEST(LoadoutReader, WeaponsShareOneRecordWhileEachTurretStartsFresh) {
   Fixture f;
-  Ship ship;
-  ship.SetTeam(1);
+  LoadoutShipValues ship = FreshShip();
+  ship.team = Team::Player;
   ASSERT_TRUE(f.Load(Weapon(Value("Type", "0") + Value("AmmoType", "0") + Value("Damage", "4") +
                             Value("FireRate", "0.1") + "<Offset>PIVOT_SCOUT_GUN</Offset><rotation x=\"0.5\" y=\"-1\"/>" +
                             Value("ProjLife", "2.5") + Value("Range", "900")) +
@@ -116,7 +116,7 @@ TEST(LoadoutReader, WeaponsShareOneRecordWhileEachTurretStartsFresh) {
   EXPECT_EQ(turret.range, -1.0f);
   EXPECT_EQ(turret.hitPoints, 1.0f);
   EXPECT_EQ(turret.shape, "Cylinder");
-  EXPECT_EQ(turret.team, 1) << "a loadout turret fights for its owner's side";
+  EXPECT_EQ(turret.team, Team::Player) << "a loadout turret fights for its owner's side";
 }
 
 TEST(LoadoutReader, CodeTables) {
@@ -157,7 +157,7 @@ TEST(LoadoutReader, StatsLowerTheShieldAndTouchPersonalityOnlyOnAIShips) {
                             Value("Caffeine", "0.1") + Value("Aggression", "0.9") + Value("Stormtrooper", "0.2") +
                             Value("Grouping", "0.3") + "</Stats>";
   Fixture f;
-  Ship player;
+  LoadoutShipValues player = FreshShip();
   ASSERT_TRUE(f.Load(stats, &player));
   EXPECT_EQ(player.maxShield, 50.0f);
   EXPECT_EQ(player.shield, 50.0f);
@@ -165,7 +165,7 @@ TEST(LoadoutReader, StatsLowerTheShieldAndTouchPersonalityOnlyOnAIShips) {
   EXPECT_EQ(player.rollSpeed, 2.0f);
   EXPECT_EQ(player.turnRate, 1.5f);
 
-  AIShip ai;
+  LoadoutShipValues ai = FreshShip(true);
   ai.shield = 20.0f;
   ASSERT_TRUE(f.Load(stats, &ai));
   EXPECT_EQ(ai.maxShield, 50.0f);
@@ -177,7 +177,7 @@ TEST(LoadoutReader, StatsLowerTheShieldAndTouchPersonalityOnlyOnAIShips) {
 
   // A later Stats element overwrites; unreadable values leave the field.
   ASSERT_TRUE(f.Load(stats + "<Stats>" + Value("Health", "nan") + Value("RollSpeed", "3") + "</Stats>", &ai));
-  EXPECT_EQ(ai.GetHealth(), 90.0f);
+  EXPECT_EQ(ai.health, 90.0f);
   EXPECT_EQ(ai.rollSpeed, 3.0f);
 }
 
@@ -194,21 +194,21 @@ TEST(LoadoutReader, AMissingOrBrokenFileLogsAndLeavesTheOwnerAlone) {
   for (const char* path : {"Assets/LoadOuts/NoSuchFile.xml", "Assets/LoadOuts", ""}) {
     FileLoader loader;
     Recorder recorder(loader);
-    Ship ship;
-    ship.SetHealth(5.0f);
+    LoadoutShipValues ship = FreshShip();
+    ship.health = 5.0f;
     LogWatch log;
     FakeAssets assets;
-    EXPECT_FALSE(loader.LoadLoadout(path, &ship, &assets)) << path;
+    EXPECT_FALSE(loader.LoadLoadout(path, OwnerTag(ship), &ship, &assets)) << path;
     EXPECT_TRUE(log.Contains("Error: cant find loadOut file")) << path;
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_EQ(ship.GetHealth(), 5.0f);
+    EXPECT_EQ(ship.health, 5.0f);
     EXPECT_EQ(ship.maxShield, 100.0f);
   }
   for (const std::string doc : {"", "<L><Weapon>", "no xml at all"}) {
     Fixture f;
-    Ship ship;
+    LoadoutShipValues ship = FreshShip();
     LogWatch log;
-    EXPECT_FALSE(f.loader.LoadLoadoutText(doc.data(), doc.size(), &ship, nullptr)) << doc;
+    EXPECT_FALSE(f.loader.LoadLoadoutText(doc.data(), doc.size(), OwnerTag(ship), &ship, nullptr)) << doc;
     EXPECT_TRUE(log.Contains("Error: cant find loadOut file"));
     EXPECT_TRUE(f.recorder.events.empty());
   }
@@ -258,9 +258,9 @@ TEST(LoadoutReader, TheShippedLoadouts) {
     FileLoader loader;
     Recorder recorder(loader);
     FakeAssets assets;
-    AIShip ship;
+    LoadoutShipValues ship = FreshShip(true);
     LogWatch log;
-    ASSERT_TRUE(loader.LoadLoadout(path.c_str(), &ship, &assets)) << path;
+    ASSERT_TRUE(loader.LoadLoadout(path.c_str(), OwnerTag(ship), &ship, &assets)) << path;
     EXPECT_TRUE(log.Lines().empty()) << path;
     EXPECT_TRUE(assets.unknown.empty()) << path << ": " << *assets.unknown.begin();
     ASSERT_EQ(recorder.events.size(), file.requests.size()) << path;
@@ -283,14 +283,14 @@ TEST(LoadoutReader, TheShippedLoadouts) {
       if (w.objectType == 26) { EXPECT_GT(w.range, 0.0f) << "a swarm launcher needs its lock range"; }
     }
     if (file.health > 0) {
-      EXPECT_EQ(ship.GetHealth(), file.health) << path;
+      EXPECT_EQ(ship.health, file.health) << path;
       EXPECT_EQ(ship.maxShield, file.shield) << path;
       for (float v : {ship.aggression, ship.caffeine, ship.stormtrooper, ship.grouping}) {
         EXPECT_GE(v, 0.0f) << path;
         EXPECT_LE(v, 1.0f) << path;
       }
     } else {
-      EXPECT_EQ(ship.GetHealth(), -1.0f) << path << ": an item file leaves the ship's stats alone";
+      EXPECT_EQ(ship.health, -1.0f) << path << ": an item file leaves the ship's stats alone";
     }
   }
 }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SaveGame.h"
-#include "graphics/FileLoader.h"
+#include "graphics/readers/FileLoader.h"
 #include "platform/Paths.h"
 #include "tests/readers/StandIns.h"
 

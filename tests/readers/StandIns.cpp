@@ -1,45 +1,6 @@
 #include "tests/readers/StandIns.h"
 
-
 #include "core/DebugConsole.h"
-
-LoadoutShipValues ReadLoadoutValues(const Ship& ship) {
-  LoadoutShipValues v;
-  v.health = ship.GetHealth();
-  v.maxHealth = ship.GetMaxHealth();
-  v.maxShield = ship.maxShield;
-  v.shield = ship.shield;
-  v.shieldRegenDelay = ship.shieldRegenDelay;
-  v.rollSpeed = ship.rollSpeed;
-  v.turnRate = ship.turnRate;
-  v.team = ship.GetTeam();
-  v.isAIShip = ship.IsType(ObjectTypeId::AIShip);
-  if (v.isAIShip) {
-    const auto& ai = static_cast<const AIShip&>(ship);
-    v.caffeine = ai.caffeine;
-    v.aggression = ai.aggression;
-    v.stormtrooper = ai.stormtrooper;
-    v.grouping = ai.grouping;
-  }
-  return v;
-}
-
-void WriteLoadoutValues(Ship& ship, const LoadoutShipValues& v) {
-  ship.SetHealth(v.health);
-  ship.SetMaxHealth(v.maxHealth);
-  ship.maxShield = v.maxShield;
-  ship.shield = v.shield;
-  ship.shieldRegenDelay = v.shieldRegenDelay;
-  ship.rollSpeed = v.rollSpeed;
-  ship.turnRate = v.turnRate;
-  if (ship.IsType(ObjectTypeId::AIShip)) {
-    auto& ai = static_cast<AIShip&>(ship);
-    ai.caffeine = v.caffeine;
-    ai.aggression = v.aggression;
-    ai.stormtrooper = v.stormtrooper;
-    ai.grouping = v.grouping;
-  }
-}
 
 Recorder::Recorder(Publisher& source) {
   for (const char* name :

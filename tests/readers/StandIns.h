@@ -1,37 +1,38 @@
 #pragma once
-// The readers' test doubles: minimal ships holding the fields a loadout
-// writes, a recording subscriber, and a mission-step factory whose steps
-// are the records themselves.
+// The readers' test doubles: a fresh ship's loadout values, a recording
+// subscriber, and a mission-step factory whose steps are the records
+// themselves.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/EventBus.h"
-#include "core/GameObject.h"
 #include "core/ObjectTypeId.h"
-#include "graphics/LevelTypes.h"
-#include "graphics/LoadoutTypes.h"
-#include "graphics/MissionLayout.h"
+#include "graphics/readers/LevelTypes.h"
+#include "graphics/readers/LoadoutTypes.h"
+#include "graphics/readers/MissionLayout.h"
 
-class Ship : public GameObject {
-public:
-  bool IsType(int id) const override { return id == ObjectTypeId::Ship || GameObject::IsType(id); }
-  float maxShield = 100.0f;
-  float shield = 100.0f;
-  float shieldRegenDelay = 3.0f;
-  float rollSpeed = 1.0f;
-  float turnRate = 1.0f;
-};
+// The values of a ship before its loadout: no health of its own yet
+// (invulnerable), a full shield, the enemy side.
+inline LoadoutShipValues FreshShip(bool aiShip = false) {
+  LoadoutShipValues v;
+  v.health = -1.0f;
+  v.maxHealth = -1.0f;
+  v.maxShield = 100.0f;
+  v.shield = 100.0f;
+  v.shieldRegenDelay = 3.0f;
+  v.rollSpeed = 1.0f;
+  v.turnRate = 1.0f;
+  v.caffeine = v.aggression = v.stormtrooper = v.grouping = 0.5f;
+  v.isAIShip = aiShip;
+  v.team = Team::Enemy;
+  return v;
+}
 
-class AIShip : public Ship {
-public:
-  bool IsType(int id) const override { return id == ObjectTypeId::AIShip || Ship::IsType(id); }
-  float aggression = 0.5f;
-  float stormtrooper = 0.5f;
-  float grouping = 0.5f;
-  float caffeine = 0.5f;
-};
+// The owner a loadout's requests carry: an address the readers pass on and
+// never use, here the values' own.
+inline Ship* OwnerTag(LoadoutShipValues& values) { return reinterpret_cast<Ship*>(&values); }
 
 // One delivered event with a copy of its payload.
 struct Recorded {
