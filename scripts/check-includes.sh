@@ -16,7 +16,7 @@ for folder in platform core graphics world ships missions ui game; do
 done
 mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
-grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" | awk '
+breaches=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" | awk '
 function layer(path,   top) {
   top = path
   sub(/\/.*/, "", top)
@@ -44,13 +44,12 @@ function layer(path,   top) {
       bad = 1
     }
   } else if (name ~ /^(SDL|epoxy\/|GL\/)/) {
-    direct[file] = target
-    where[file] = line
+    reach[file] = target
+    path[file] = ""
   }
 }
 END {
   # Whatever reaches an SDL or GL header, through any chain of includes.
-  for (f in direct) reach[f] = direct[f]
   do {
     changed = 0
     for (f in includes) {
@@ -58,7 +57,8 @@ END {
       n = split(includes[f], names, "\n")
       for (i = 1; i <= n; ++i) {
         if (names[i] in reach) {
-          reach[f] = reach[names[i]] " via " names[i]
+          reach[f] = reach[names[i]]
+          path[f] = names[i] (path[names[i]] == "" ? "" : " > " path[names[i]])
           changed = 1
           break
         }
@@ -67,8 +67,13 @@ END {
   } while (changed)
   for (f in reach) {
     if (f ~ /^platform\// || f ~ /^graphics\/render\/[^\/]*\.cpp$/) continue
-    printf "%s: reaches %s (SDL and GL stay in platform/)\n", f, reach[f]
+    printf "%s: reaches %s%s (SDL and GL stay in platform/)\n", f, reach[f],
+           path[f] == "" ? "" : " through " path[f]
     bad = 1
   }
-  exit bad
-}' && echo "check-includes: the include rules hold (${#files[@]} files)"
+}' | sort)
+if [ -n "$breaches" ]; then
+  echo "$breaches"
+  exit 1
+fi
+echo "check-includes: the include rules hold (${#files[@]} files)"
