@@ -4,6 +4,8 @@
 #include <assimp/config.h>
 #include <assimp/scene.h>
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -12,6 +14,25 @@ bool SameVertex(const Vertex& a, const Vertex& b) {
   for (int i = 0; i < 3; ++i)
     if (a.position[i] != b.position[i] || a.normal[i] != b.normal[i]) return false;
   return a.texCoord[0] == b.texCoord[0] && a.texCoord[1] == b.texCoord[1];
+}
+
+// The compared fields with -0 folded into 0, so equal vertices hash alike.
+size_t HashVertex(const Vertex& v) {
+  const float fields[8] = {v.position[0], v.position[1], v.position[2], v.normal[0],
+                           v.normal[1],   v.normal[2],   v.texCoord[0], v.texCoord[1]};
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (float f : fields) {
+    h ^= f == 0.0f ? 0u : std::bit_cast<uint32_t>(f);
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
+  return size_t(h);
+}
+
+bool HasNaN(const Vertex& v) {
+  for (int i = 0; i < 3; ++i)
+    if (std::isnan(v.position[i]) || std::isnan(v.normal[i])) return true;
+  return std::isnan(v.texCoord[0]) || std::isnan(v.texCoord[1]);
 }
 
 void Set(float out[3], float x, float y, float z) {
@@ -24,20 +45,44 @@ bool IsPivotName(const aiString& name) { return std::strstr(name.C_Str(), "PIVOT
 
 }  // namespace
 
-void AppendPolygonVertex(MeshData& data, const Vertex& vertex) {
-  for (size_t i = 0; i < data.vertices.size(); ++i) {
-    if (SameVertex(data.vertices[i], vertex)) {
-      data.indices.push_back(uint32_t(i));
-      return;
+void AppendPolygonVertices(MeshData& data, std::span<const Vertex> corners) {
+  // Open addressing over indices into data.vertices, at most half full. Equal
+  // vertices are never both in the output, so the one found is the first.
+  // A vertex holding NaN equals nothing and stays out of the table.
+  constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  const size_t mask = std::bit_ceil(2 * (data.vertices.size() + corners.size()) + 1) - 1;
+  std::vector<uint32_t> slots(mask + 1, kEmpty);
+  auto find = [&](const Vertex& v) -> uint32_t& {
+    size_t at = HashVertex(v) & mask;
+    while (slots[at] != kEmpty && !SameVertex(data.vertices[slots[at]], v)) at = (at + 1) & mask;
+    return slots[at];
+  };
+  for (uint32_t i = 0; i < data.vertices.size(); ++i)
+    if (!HasNaN(data.vertices[i])) {
+      uint32_t& slot = find(data.vertices[i]);
+      if (slot == kEmpty) slot = i;
     }
+  data.indices.reserve(data.indices.size() + corners.size());
+  for (const Vertex& v : corners) {
+    const uint32_t next = uint32_t(data.vertices.size());
+    if (HasNaN(v)) {
+      data.indices.push_back(next);
+      data.vertices.push_back(v);
+      continue;
+    }
+    uint32_t& slot = find(v);
+    if (slot == kEmpty) {
+      slot = next;
+      data.vertices.push_back(v);
+    }
+    data.indices.push_back(slot);
   }
-  data.indices.push_back(uint32_t(data.vertices.size()));
-  data.vertices.push_back(vertex);
 }
 
 bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out) {
   // Assimp splits an FBX mesh per material; the node's meshes together are the model.
   Vertex current{};
+  std::vector<Vertex> corners;
   for (unsigned m = 0; m < node.mNumMeshes; ++m) {
     const aiMesh* mesh = scene.mMeshes[node.mMeshes[m]];
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
@@ -50,10 +95,11 @@ bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out) {
         if (mesh->mNormals) Set(current.normal, mesh->mNormals[idx].x, mesh->mNormals[idx].y, mesh->mNormals[idx].z);
         if (mesh->mTextureCoords[0])
           Set(current.texCoord, mesh->mTextureCoords[0][idx].x, -mesh->mTextureCoords[0][idx].y, 0.0f);
-        AppendPolygonVertex(out, current);
+        corners.push_back(current);
       }
     }
   }
+  AppendPolygonVertices(out, corners);
   return true;
 }
 

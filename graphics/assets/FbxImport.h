@@ -3,6 +3,7 @@
 // children named with "PIVOT" are pivot points (their mesh's first polygon
 // vertex) and are not walked further. Node transforms are not applied.
 
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,9 +16,11 @@ struct aiNode;
 struct aiMesh;
 struct aiScene;
 
-// Appends one polygon vertex, reusing the first exactly equal vertex already
-// in data (position, normal, u and v compared with float equality).
-void AppendPolygonVertex(MeshData& data, const Vertex& vertex);
+// Appends polygon vertices in order, each reusing the first exactly equal
+// vertex already in data (position, normal, u and v compared with float
+// equality: -0 equals 0, NaN equals nothing); a new one is appended. A hashed
+// lookup gives the same indices and vertex order as a scan from the front.
+void AppendPolygonVertices(MeshData& data, std::span<const Vertex> corners);
 
 // Every face vertex of the mesh in order; uv (u, -v, 0); a vertex without a
 // normal or uv keeps the previous vertex's.

@@ -106,12 +106,16 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
 
 TEST(FbxImport, PolygonVerticesAreDeduplicatedExactly) {
   MeshData data;
-  for (const glm::vec3& p : kQuad) AppendPolygonVertex(data, Vertex{{p.x, p.y, p.z}, {0, 0, -1}, {0, 0, 0}});
+  std::vector<Vertex> corners;
+  for (const glm::vec3& p : kQuad) corners.push_back(Vertex{{p.x, p.y, p.z}, {0, 0, -1}, {0, 0, 0}});
+  AppendPolygonVertices(data, corners);
   EXPECT_EQ(data.vertices.size(), 4u);
   EXPECT_EQ(data.indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
-  AppendPolygonVertex(data, Vertex{{0, 0, 0}, {0, 0, -1}, {0, 1e-7f, 0}});
+  const Vertex nearUv{{0, 0, 0}, {0, 0, -1}, {0, 1e-7f, 0}};
+  AppendPolygonVertices(data, std::span(&nearUv, 1));
   EXPECT_EQ(data.vertices.size(), 5u) << "a different uv is a different vertex";
-  AppendPolygonVertex(data, Vertex{{0, 0, 0}, {0, 0, -1}, {0, 0, 9}});
+  const Vertex otherW{{0, 0, 0}, {0, 0, -1}, {0, 0, 9}};
+  AppendPolygonVertices(data, std::span(&otherW, 1));
   EXPECT_EQ(data.indices.back(), 0u) << "the third texture coordinate is not compared";
 }
 
