@@ -2,11 +2,15 @@
 
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
+#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+
+#include "core/DebugConsole.h"
 
 namespace {
 
@@ -42,6 +46,53 @@ void Set(float out[3], float x, float y, float z) {
 }
 
 bool IsPivotName(const aiString& name) { return std::strstr(name.C_Str(), "PIVOT") != nullptr; }
+
+// "pivot" in any case but not in capitals: meant as a pivot, walked as a node.
+bool LooksLikePivot(const aiString& name) {
+  std::string lower = name.C_Str();
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("pivot") != std::string::npos && !IsPivotName(name);
+}
+
+// A name short enough for a log line.
+std::string Shown(const std::string& name) { return name.size() <= 40 ? name : name.substr(0, 37) + "..."; }
+
+std::string List(const std::vector<std::string>& items) {
+  constexpr size_t kShown = 6;
+  std::string out;
+  for (size_t i = 0; i < items.size() && i < kShown; ++i) out += (i ? ", " : "") + items[i];
+  if (items.size() > kShown) out += " and " + std::to_string(items.size() - kShown) + " more";
+  return out;
+}
+
+// Everything below a pivot is never walked: its mesh nodes and pivots are lost.
+void CollectBelowPivot(const aiNode& node, const std::string& pivot, FbxNodes& out) {
+  for (unsigned c = 0; c < node.mNumChildren; ++c) {
+    const aiNode& child = *node.mChildren[c];
+    const std::string where = Shown(child.mName.C_Str()) + " (inside " + Shown(pivot) + ")";
+    if (child.mNumMeshes > 0) out.lostMeshNodes.push_back(where);
+    if (IsPivotName(child.mName) || LooksLikePivot(child.mName)) out.lostPivots.push_back(where);
+    CollectBelowPivot(child, pivot, out);
+  }
+}
+
+// What the model loses, in one line; empty when nothing is lost.
+std::string DescribeLosses(const FbxNodes& nodes, size_t looseFaces) {
+  std::vector<std::string> dropped;
+  for (size_t i = 1; i < nodes.meshNodes.size(); ++i) dropped.push_back(Shown(nodes.meshNodes[i]->mName.C_Str()));
+  dropped.insert(dropped.end(), nodes.lostMeshNodes.begin(), nodes.lostMeshNodes.end());
+  std::vector<std::string> parts;
+  if (!dropped.empty()) {
+    const std::string kept = nodes.meshNodes.empty() ? std::string("none is used")
+                                                     : "only " + Shown(nodes.meshNodes[0]->mName.C_Str()) + " is used";
+    parts.push_back("mesh nodes dropped (" + kept + "): " + List(dropped));
+  }
+  if (!nodes.lostPivots.empty()) parts.push_back("pivots skipped: " + List(nodes.lostPivots));
+  if (looseFaces) parts.push_back("point or line faces dropped: " + std::to_string(looseFaces));
+  std::string line;
+  for (const std::string& part : parts) line += (line.empty() ? "" : "; ") + part;
+  return line;
+}
 
 }  // namespace
 
@@ -79,7 +130,7 @@ void AppendPolygonVertices(MeshData& data, std::span<const Vertex> corners) {
   }
 }
 
-bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out) {
+bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out, size_t* looseFaces) {
   // Assimp splits an FBX mesh per material; the node's meshes together are the model.
   Vertex current{};
   std::vector<Vertex> corners;
@@ -87,6 +138,10 @@ bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out) {
     const aiMesh* mesh = scene.mMeshes[node.mMeshes[m]];
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
       const aiFace& face = mesh->mFaces[f];
+      if (face.mNumIndices < 3) {
+        if (looseFaces) ++*looseFaces;
+        continue;
+      }
       for (unsigned k = 0; k < face.mNumIndices; ++k) {
         const unsigned idx = face.mIndices[k];
         if (idx >= mesh->mNumVertices) continue;
@@ -103,27 +158,32 @@ bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out) {
   return true;
 }
 
-bool CollectFbxNode(const aiScene& scene, const aiNode& node, std::vector<MeshData>& meshes, std::vector<Pivot>& pivots) {
-  if (node.mNumMeshes > 0) {
-    meshes.emplace_back();
-    ExtractFbxMesh(scene, node, meshes.back());
-  }
+bool CollectFbxNode(const aiScene& scene, const aiNode& node, FbxNodes& out) {
+  if (node.mNumMeshes > 0) out.meshNodes.push_back(&node);
   for (unsigned c = 0; c < node.mNumChildren; ++c) {
     const aiNode& child = *node.mChildren[c];
+    std::string name = child.mName.C_Str();
     if (!IsPivotName(child.mName)) {
-      CollectFbxNode(scene, child, meshes, pivots);
+      if (LooksLikePivot(child.mName)) out.lostPivots.push_back(Shown(name) + " (PIVOT not in capitals)");
+      CollectFbxNode(scene, child, out);
       continue;
     }
-    // A pivot without a mesh or polygons is skipped.
-    if (child.mNumMeshes == 0) continue;
-    const aiMesh* mesh = scene.mMeshes[child.mMeshes[0]];
-    if (mesh->mNumFaces == 0 || mesh->mFaces[0].mNumIndices == 0) continue;
-    const unsigned idx = mesh->mFaces[0].mIndices[0];
-    if (idx >= mesh->mNumVertices) continue;
-    std::string name = child.mName.C_Str();
-    if (name.size() > MeshCacheFile::kMaxPivotName) continue;  // the cache could not hold it
-    const aiVector3D& p = mesh->mVertices[idx];
-    pivots.push_back({std::move(name), {p.x, p.y, p.z}});
+    CollectBelowPivot(child, name, out);
+    const aiMesh* mesh = child.mNumMeshes > 0 ? scene.mMeshes[child.mMeshes[0]] : nullptr;
+    if (!mesh) {
+      out.lostPivots.push_back(Shown(name) + " (no mesh)");
+      continue;
+    }
+    if (mesh->mNumFaces == 0 || mesh->mFaces[0].mNumIndices == 0 || mesh->mFaces[0].mIndices[0] >= mesh->mNumVertices) {
+      out.lostPivots.push_back(Shown(name) + " (no polygon)");
+      continue;
+    }
+    if (name.size() > MeshCacheFile::kMaxPivotName) {  // the cache could not hold it
+      out.lostPivots.push_back(Shown(name) + " (name over " + std::to_string(MeshCacheFile::kMaxPivotName) + " bytes)");
+      continue;
+    }
+    const aiVector3D& p = mesh->mVertices[mesh->mFaces[0].mIndices[0]];
+    out.pivots.push_back({std::move(name), {p.x, p.y, p.z}});
   }
   return true;
 }
@@ -138,17 +198,33 @@ bool ImportFbxScene(const std::filesystem::path& path, std::vector<MeshData>& me
     error = importer.GetErrorString();
     return false;
   }
-  std::vector<Pivot> pivots;
-  CollectFbxNode(*scene, *scene->mRootNode, meshes, pivots);
-  for (const Pivot& p : pivots) pivotMap[p.name] = p.position;
+  // Pivots are read from the polygons as written; triangulation then changes
+  // only faces, leaving nodes and vertices where the walk found them.
+  FbxNodes nodes;
+  CollectFbxNode(*scene, *scene->mRootNode, nodes);
+  scene = importer.ApplyPostProcessing(aiProcess_Triangulate);
+  if (!scene) {
+    error = importer.GetErrorString();
+    return false;
+  }
+  size_t looseFaces = 0;
+  for (const aiNode* node : nodes.meshNodes) {
+    meshes.emplace_back();
+    ExtractFbxMesh(*scene, *node, meshes.back(), meshes.size() == 1 ? &looseFaces : nullptr);
+  }
+
+  if (const std::string losses = DescribeLosses(nodes, looseFaces); !losses.empty())
+    LogLineTo("MAIN", path.filename().string() + ": " + losses);
+
+  for (const Pivot& p : nodes.pivots) pivotMap[p.name] = p.position;
   if (!cachePath.empty() && !meshes.empty()) {
     MeshCacheFile cache;
     cache.stamp = FileTimeNow();
-    cache.pivots = pivots;
+    cache.pivots = nodes.pivots;
     cache.mesh = meshes.front();
     cache.source = StatModel(path);
     WriteMeshCacheAtomic(cachePath, cache);  // a cache that cannot be written is skipped
   }
-  if (pivotsOut) *pivotsOut = std::move(pivots);
+  if (pivotsOut) *pivotsOut = std::move(nodes.pivots);
   return true;
 }

@@ -2,6 +2,9 @@
 // FBX models through Assimp: the first mesh node met depth first is the model;
 // children named with "PIVOT" are pivot points (their mesh's first polygon
 // vertex) and are not walked further. Node transforms are not applied.
+// Polygons of more than three corners are triangulated; what a model loses
+// (further mesh nodes, skipped pivot candidates, point and line faces) is
+// named in one line on "MAIN".
 
 #include <span>
 #include <string>
@@ -22,10 +25,20 @@ struct aiScene;
 // lookup gives the same indices and vertex order as a scan from the front.
 void AppendPolygonVertices(MeshData& data, std::span<const Vertex> corners);
 
-// Every face vertex of the mesh in order; uv (u, -v, 0); a vertex without a
-// normal or uv keeps the previous vertex's.
-bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out);
-bool CollectFbxNode(const aiScene& scene, const aiNode& node, std::vector<MeshData>& meshes, std::vector<Pivot>& pivots);
+// Every triangle corner of the node's meshes in order; uv (u, -v, 0); a
+// vertex without a normal or uv keeps the previous vertex's. Faces of fewer
+// than three corners are left out and counted in looseFaces.
+bool ExtractFbxMesh(const aiScene& scene, const aiNode& node, MeshData& out, size_t* looseFaces = nullptr);
+
+// The node walk: mesh nodes depth first (a node before its children, children
+// in index order) and the pivots, with what is skipped on the way.
+struct FbxNodes {
+  std::vector<const aiNode*> meshNodes;  // the first is the model
+  std::vector<Pivot> pivots;
+  std::vector<std::string> lostMeshNodes;  // below a pivot, so never walked
+  std::vector<std::string> lostPivots;     // name and reason
+};
+bool CollectFbxNode(const aiScene& scene, const aiNode& node, FbxNodes& out);
 
 // Imports the model, puts its pivots into pivotMap (later names replace
 // earlier ones) and, when cachePath is not empty, rewrites the cache.
