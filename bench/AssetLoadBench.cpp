@@ -1,6 +1,6 @@
 // Loading the whole manifest: cold (every model imported from its FBX file)
 // and warm (every model read from its mesh cache). Textures are decoded in
-// both; no GPU is involved.
+// both; no GPU is involved. Beside them, the FBX import of every model alone.
 //   build/release/bench/asset_load_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "graphics/assets/AssetManager.h"
+#include "graphics/assets/FbxImport.h"
 #include "platform/Paths.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,27 @@ void LoadManifest(benchmark::State& state, bool warm) {
   state.counters["cache_loads"] = cacheLoads;
 }
 
+// Every model through the importer, no cache written: parsing, triangulation
+// and de-duplication only.
+void BM_ImportEveryModel(benchmark::State& state) {
+  std::vector<fs::path> models;
+  for (const auto& entry : fs::directory_iterator(ContentCopy() / "Assets/Models"))
+    if (entry.path().extension() == ".fbx") models.push_back(entry.path());
+  size_t vertices = 0;
+  for (auto _ : state) {
+    vertices = 0;
+    for (const fs::path& model : models) {
+      std::vector<MeshData> meshes;
+      std::unordered_map<std::string, glm::vec3> pivots;
+      std::string error;
+      ImportFbxScene(model, meshes, pivots, {}, nullptr, error);
+      if (!meshes.empty()) vertices += meshes.front().vertices.size();
+    }
+  }
+  state.counters["models"] = double(models.size());
+  state.counters["vertices"] = double(vertices);
+}
+
 void BM_LoadManifestCold(benchmark::State& state) { LoadManifest(state, false); }
 void BM_LoadManifestWarm(benchmark::State& state) { LoadManifest(state, true); }
 
@@ -65,3 +87,4 @@ void BM_LoadManifestWarm(benchmark::State& state) { LoadManifest(state, true); }
 
 BENCHMARK(BM_LoadManifestCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadManifestWarm)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ImportEveryModel)->Unit(benchmark::kMillisecond)->Iterations(5);
