@@ -24,14 +24,15 @@ public:
   }
 };
 
-// The scene: n bodies spread so that density stays the same at every n.
+// The scene: n bodies spread so that density stays the same at every n, in a
+// box they bounce off, so the density also stays the same over the frames.
 // Mixed (range(1) == 0): mostly small and fast (shots, fighters), some
-// mid-sized, a few big, on levels 0 to 5. Small (range(1) == 1): level 0 only,
-// the best case of a hash whose levels share one table of buckets.
+// mid-sized, a few big, on levels 0 to 5. Small (range(1) == 1): level 0 only.
 struct Scene {
   explicit Scene(int n, bool smallOnly = false) {
     std::mt19937 rng(1234);
     const float extent = 150.0f * std::sqrt(static_cast<float>(n));
+    box = glm::vec3(extent, extent, extent * 0.2f);
     std::uniform_real_distribution<float> pos(-extent, extent), unit(-1.0f, 1.0f), u01(0.0f, 1.0f);
     for (int i = 0; i < n; ++i) {
       const float k = smallOnly ? 0.0f : u01(rng);
@@ -44,16 +45,28 @@ struct Scene {
     for (Mover* b : bodies) b->Release("default");
   }
   void Step() {
-    for (Mover* b : bodies) b->Update(kDt);
+    for (Mover* b : bodies) {
+      b->Update(kDt);
+      const glm::vec3& p = b->Position();
+      glm::vec3 v = b->GetVelocity();
+      for (int axis = 0; axis < 3; ++axis)
+        if (std::fabs(p[axis]) > box[axis] && p[axis] * v[axis] > 0.0f) v[axis] = -v[axis];
+      b->SetVelocity(&v);
+    }
   }
   std::vector<Mover*> bodies;
+  glm::vec3 box{0.0f};
 };
 
 void BM_SpatialHash(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), state.range(1) == 1);
   CollisionManager cm;
+  // Same-level pairs come from both sides: count each touching pair once.
   int64_t pairs = 0;
-  cm.SetPairHandler([&](GameObject*, GameObject*) { ++pairs; });
+  cm.SetPairHandler([&](GameObject* a, GameObject* b) {
+    const int la = a->GetProxy()->level, lb = b->GetProxy()->level;
+    pairs += la < lb || (la == lb && a < b);
+  });
   for (Mover* b : scene.bodies) cm.Insert(b->GetProxy());
   for (auto _ : state) {
     scene.Step();
