@@ -1,10 +1,12 @@
-// The broad phase: the hash, its bookkeeping, and exact agreement with a
-// brute-force all-pairs test over moving scenes.
+// The broad phase: levels, the pairs it reports (and from which side), its
+// bookkeeping, and exact agreement with a brute-force all-pairs test over
+// moving scenes.
 #include "core/CollisionManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "core/DebugConsole.h"
 #include "core/PointLight.h"
 
 namespace {
@@ -26,6 +27,9 @@ public:
     SetPosition(&p);
     proxy->radius = radius;
     drag = 0.0f;
+  }
+  ~Body() override {
+    if (deleted) *deleted = true;
   }
   int GetType() const override { return type_; }
   bool IsType(int t) const override {
@@ -39,6 +43,7 @@ public:
     position = p;
   }
   std::vector<const GameObject*> parts;
+  bool* deleted = nullptr;
 
 private:
   int type_;
@@ -78,41 +83,110 @@ TEST(CollisionHash, LevelOfRadius) {
   for (const auto& c : cases) EXPECT_EQ(CollisionManager::LevelForRadius(c.radius), c.level) << c.radius;
 }
 
-TEST(CollisionHash, Buckets) {
-  struct Case { float x, y; int level; int bucket; };
+// Which side reports a touching pair: both for one level, the smaller one
+// across levels.
+std::vector<Pair> ExpectedPairs(GameObject* a, GameObject* b) {
+  const int la = CollisionManager::LevelForRadius(a->GetProxy()->radius);
+  const int lb = CollisionManager::LevelForRadius(b->GetProxy()->radius);
+  if (la == lb) return {{a, b}, {b, a}};
+  return la < lb ? std::vector<Pair>{{a, b}} : std::vector<Pair>{{b, a}};
+}
+
+// Two bodies on either side of cell edges (of x, y, z, at several levels,
+// at negative and at far-out coordinates where cells are clamped), each
+// pair exactly touching or just apart.
+TEST(CollisionPairs, FoundAcrossCellEdgesAndLevels) {
+  struct Case {
+    const char* name;
+    glm::vec3 a;
+    float ra;
+    glm::vec3 b;
+    float rb;
+    bool touching;
+  };
   const std::vector<Case> cases = {
-      {0, 0, 0, 0},
-      {250, 150, 0, 2},       // 1.25 + 0.75
-      {-250, -150, 0, 2},     // -2: the absolute value
-      {19900, 0, 0, 99},      // 99.5 truncates to 99
-      {20000, 0, 0, 0},       // 100
-      {-20100, 0, 0, 0},      // -100.5 truncates to -100
-      {-10, 0, 0, 0},         // -0.05 truncates toward zero
-      {0, 0, 1, 77},          // -1777
-      {4000, 0, 1, 67},       // 10 - 1777
-      {0, 0, 2, 54},          // -3554
-      {INFINITY, 0, 0, 0},    // not finite: bucket 0
+      {"origin in x", {-1, 0, 0}, 1, {1, 0, 0}, 1, true},
+      {"origin in x, apart", {-1, 0, 0}, 1, {1.01f, 0, 0}, 1, false},
+      {"edge 200 in y", {0, 199, 0}, 10, {0, 215, 0}, 6, true},
+      {"edge -200 in z", {7, 7, -195}, 5, {7, 7, -205}, 5, true},
+      {"edge -200 in z, apart", {7, 7, -195}, 5, {7, 7, -205.1f}, 5, false},
+      {"corner of eight cells", {199, 199, 199}, 25, {201, 201, 201}, 1, true},
+      {"same x and y, far in z", {0, 0, 0}, 10, {0, 0, 1000}, 10, false},
+      {"small against big across the origin", {395, 0, 0}, 5, {-10, 0, 0}, 400, true},
+      {"big against small, apart", {-10, 0, 0}, 400, {0, 0, 405.5f}, 5, false},
+      {"levels 0 and 2 across a level-2 edge", {0, -805, 0}, 20, {0, -700, 0}, 85, true},
+      {"two at level 7", {-3000, 0, 0}, 3000, {3000, 0, 0}, 3000, true},
+      {"far out, clamped cells", {1e9f, 0, 0}, 20, {1e9f + 64.0f, 0, 0}, 50, true},
+      {"far out, apart", {1e9f, 0, 0}, 20, {1e9f + 128.0f, 0, 0}, 50, false},
+      {"far negative", {-3e7f, -3e7f, 5e6f}, 25, {-3e7f + 40.0f, -3e7f, 5e6f}, 25, true},
   };
   for (const auto& c : cases) {
-    const int b = CollisionManager::BucketOf(c.x, c.y, c.level);
-    EXPECT_EQ(b, c.bucket) << c.x << "," << c.y << " level " << c.level;
+    CollisionManager cm;
+    std::vector<Pair> pairs;
+    cm.SetPairHandler([&](GameObject* t, GameObject* o) { pairs.push_back({t, o}); });
+    Body* a = new Body(c.a, c.ra);
+    Body* b = new Body(c.b, c.rb);
+    ASSERT_TRUE(cm.Insert(a->GetProxy())) << c.name;
+    ASSERT_TRUE(cm.Insert(b->GetProxy())) << c.name;
+    cm.Test(a->GetProxy());
+    cm.Test(b->GetProxy());
+    EXPECT_EQ(pairs, c.touching ? ExpectedPairs(a, b) : std::vector<Pair>{}) << c.name;
+    cm.Clear();
+    a->Release("default");
+    b->Release("default");
   }
-  EXPECT_EQ(CollisionManager::BucketOfCell(3, 4, 0), 7);
-  EXPECT_EQ(CollisionManager::BucketOfCell(-3, -4, 0), 7);
-  EXPECT_EQ(CollisionManager::BucketOfCell(0, 0, 2), 54);
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> d(-1e7f, 1e7f);
-  for (int i = 0; i < 2000; ++i) {
-    const int b = CollisionManager::BucketOf(d(rng), d(rng), i % 33);
-    EXPECT_GE(b, 0);
-    EXPECT_LT(b, 100);
+}
+
+// Positions that are not numbers or far out of range are stored without
+// harm and pair with nothing else.
+TEST_F(Fixture, NonFinitePositionsAreHarmless) {
+  Body* a = Add({0, 0, 0}, 10);
+  Body* b = Add({5, 0, 0}, 10);
+  std::vector<Body*> odd = {Add({INFINITY, 0, 0}, 10), Add({0, -INFINITY, 0}, 10), Add({0, 0, NAN}, 10),
+                            Add({FLT_MAX, 0, 0}, 30), Add({NAN, NAN, NAN}, 60)};
+  for (Body* o : odd) cm.Test(o->GetProxy());
+  cm.Test(a->GetProxy());
+  EXPECT_EQ(pairs, (std::vector<Pair>{{a, b}}));
+  for (Body* o : odd) cm.Refresh(o->GetProxy());
+  for (Body* o : odd) EXPECT_TRUE(cm.Remove(o->GetProxy()));
+  EXPECT_EQ(cm.Grid().proxyCount, 2);
+}
+
+// A crowd of every size around the origin, where cells of every level meet:
+// each query reports each touching body exactly once, same-level pairs from
+// both sides and cross-level pairs from the smaller side only.
+TEST_F(Fixture, CrowdAtACornerOfEveryLevelReportsEachPairOnce) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> pos(-300.0f, 300.0f), u01(0.0f, 1.0f);
+  for (int i = 0; i < 160; ++i) {
+    const float radius = u01(rng) < 0.6f ? 1.0f + 24.0f * u01(rng) : 25.5f + 375.0f * u01(rng);
+    Add({pos(rng), pos(rng), pos(rng)}, radius);
   }
+  for (Body* b : bodies) cm.Test(b->GetProxy());
+  std::map<Pair, int> got;
+  for (const Pair& p : pairs) ++got[p];
+  std::map<Pair, int> want;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    for (size_t j = i + 1; j < bodies.size(); ++j) {
+      Body* a = bodies[i];
+      Body* b = bodies[j];
+      const glm::vec3 d = b->Position() - a->Position();
+      const float reach = a->GetProxy()->radius + b->GetProxy()->radius + FLT_EPSILON;
+      if (glm::dot(d, d) > reach * reach) continue;
+      for (const Pair& p : ExpectedPairs(a, b)) ++want[p];
+    }
+  }
+  EXPECT_GT(want.size(), 500u);
+  std::set<int> levels;
+  for (Body* b : bodies) levels.insert(b->GetProxy()->level);
+  EXPECT_EQ(levels, (std::set<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(Fixture, TouchingSpheresAreReportedExactly) {
   Body* a = Add({0, 0, 0}, 1);
   Body* b = Add({2, 0, 0}, 1);     // touching in x
-  Body* c = Add({0, 0, 2}, 1);     // touching in z (z is not hashed but is measured)
+  Body* c = Add({0, 0, 2}, 1);     // touching in z
   Body* d = Add({0, 2.01f, 0}, 1);  // just apart
   cm.Test(a->GetProxy());
   EXPECT_EQ(Count(a, b), 1);
@@ -121,18 +195,6 @@ TEST_F(Fixture, TouchingSpheresAreReportedExactly) {
   EXPECT_EQ(Count(a, a), 0);
   cm.Test(b->GetProxy());
   EXPECT_EQ(Count(b, a), 1);
-}
-
-TEST_F(Fixture, SharedBucketExaminedOncePerQuery) {
-  // At x + y = 23600 the level-0 query cells (sums 116-120) and the level-1
-  // cells (sums 57-61, minus 1777) hash to the same buckets 16-20.
-  Body* a = Add({23600, 0, 0}, 10);
-  Body* b = Add({23605, 0, 0}, 10);        // level 0, bucket 18
-  Body* big = Add({23600, 30, 0}, 40);     // level 1 occupies the level above
-  cm.Test(a->GetProxy());
-  EXPECT_EQ(Count(a, b), 1);
-  EXPECT_EQ(Count(a, big), 1);
-  EXPECT_EQ(pairs.size(), 2u);
 }
 
 TEST_F(Fixture, ShipAndItsOwnComponentAreNotPaired) {
@@ -241,47 +303,87 @@ TEST_F(Fixture, InsertAndRemoveDuringTheWalkWaitUntilItEnds) {
   EXPECT_EQ(pairs, (std::vector<Pair>{{a, late}}));
 }
 
-TEST(CollisionManagerLife, DestructorLogsAndReleasesRemainingOwners) {
-  Body* a = new Body({0, 0, 0}, 10);
-  a->AddRef("ObjectManager");
+// The manager's own references go with it: an owner it held alone is
+// deleted, one held elsewhere too lives on, outside any grid.
+TEST(CollisionManagerLife, DestructorReleasesRemainingOwners) {
+  Body* kept = new Body({0, 0, 0}, 10);
+  kept->AddRef("ObjectManager");
+  bool lastGone = false;
+  Body* last = new Body({5, 0, 0}, 10);
+  last->deleted = &lastGone;
   {
     CollisionManager cm;
-    cm.Insert(a->GetProxy());
-    EXPECT_EQ(a->RefCount(), 3);
+    ASSERT_TRUE(cm.Insert(kept->GetProxy()));
+    ASSERT_TRUE(cm.Insert(last->GetProxy()));
+    last->Release("default");
+    EXPECT_EQ(kept->RefCount(), 3);
+    EXPECT_FALSE(lastGone);
   }
-  EXPECT_EQ(a->RefCount(), 2);
-  EXPECT_EQ(a->GetProxy()->level, -1);
-  const auto* lines = DebugConsole::GetInstance()->Channel("COLLISION");
-  ASSERT_NE(lines, nullptr);
-  ASSERT_FALSE(lines->empty());
-  EXPECT_EQ(lines->back().View().substr(0, 2), "3 ");
-  a->Release("ObjectManager");
-  a->Release("default");
+  EXPECT_TRUE(lastGone);
+  EXPECT_EQ(kept->RefCount(), 2);
+  EXPECT_EQ(kept->GetProxy()->level, -1);
+  EXPECT_EQ(kept->GetProxy()->bucket, -1);
+  CollisionManager next;
+  EXPECT_TRUE(next.Insert(kept->GetProxy()));
+  next.Clear();
+  kept->Release("ObjectManager");
+  kept->Release("default");
 }
 
-TEST_F(Fixture, RefreshRebucketsOnTheThresholdOrAStaleBucket) {
-  Body* a = Add({100, 100, 0}, 10);  // the middle of cell (0, 0): bucket 1
-  const int bucket = a->GetProxy()->bucket;
-  a->MoveTo({100.4f, 100.4f, 0.4f});
+TEST_F(Fixture, RefreshRebucketsOnTheThresholdOrAStaleCell) {
+  Body* a = Add({100, 100, 100}, 10);  // the middle of cell (0, 0, 0)
+  const CollisionCell cell = cm.StoredCell(a->GetProxy());
+  EXPECT_EQ(cell, (CollisionCell{0, 0, 0, 0}));
+  a->MoveTo({100.4f, 100.4f, 100.4f});
   EXPECT_FALSE(cm.Refresh(a->GetProxy()));  // 0.4 on each axis: stays
-  a->MoveTo({100.4f, 100.9f, 0.4f});
+  a->MoveTo({100.4f, 100.9f, 100.4f});
   EXPECT_TRUE(cm.Refresh(a->GetProxy()));  // 0.5 on one axis
-  EXPECT_EQ(a->GetProxy()->bucket, bucket);
+  EXPECT_EQ(cm.StoredCell(a->GetProxy()), cell);
   EXPECT_EQ(a->RefCount(), 2);
 
-  // Creeping 0.3 per frame across several cells keeps it findable.
+  // Creeping 0.3 per frame across several cells, along each axis in turn,
+  // keeps it findable.
   Body* probe = Add({0, 0, 0}, 10, ObjectTypeId::GameObject, false);
-  glm::vec3 p(100, 100, 0);
-  for (int frame = 0; frame < 3000; ++frame) {
-    p.x += 0.3f;
-    a->MoveTo(p);
-    cm.Refresh(a->GetProxy());
+  for (int axis = 0; axis < 3; ++axis) {
+    glm::vec3 p = a->Position();
+    for (int frame = 0; frame < 3000; ++frame) {
+      p[axis] -= 0.3f;
+      a->MoveTo(p);
+      cm.Refresh(a->GetProxy());
+    }
+    const CollisionCell now = cm.StoredCell(a->GetProxy());
+    EXPECT_EQ(now, CollisionManager::CellOf(p, 0)) << axis;
+    EXPECT_LE((std::array<int, 3>{now.x, now.y, now.z}[axis]), -3) << axis;  // 900 units on
+    probe->SetPosition(&p);
+    pairs.clear();
+    cm.Test(probe->GetProxy());
+    EXPECT_EQ(pairs, (std::vector<Pair>{{probe, a}})) << axis;
   }
-  EXPECT_NE(a->GetProxy()->bucket, bucket);
-  EXPECT_EQ(a->GetProxy()->bucket, CollisionManager::BucketOf(p.x, p.y, 0));
-  probe->SetPosition(&p);
-  cm.Test(probe->GetProxy());
-  EXPECT_EQ(Count(probe, a), 1);
+  EXPECT_EQ(a->RefCount(), 2);
+}
+
+// A radius changed while inserted: the next refresh moves the proxy to its
+// new level, where queries of that level find it, and from the right side.
+TEST_F(Fixture, RefreshMovesAProxyToTheLevelOfItsNewRadius) {
+  Body* a = Add({0, 0, 0}, 10);
+  Body* small = Add({0, 0, 60}, 5);
+  a->GetProxy()->radius = 60;  // level 2 now
+  EXPECT_TRUE(cm.Refresh(a->GetProxy()));
+  EXPECT_EQ(a->GetProxy()->level, 2);
+  EXPECT_EQ(cm.StoredCell(a->GetProxy()).level, 2);
+  EXPECT_EQ(cm.Grid().levelCount[0], 1);
+  EXPECT_EQ(cm.Grid().levelCount[2], 1);
+  EXPECT_EQ(cm.Grid().occupiedLevels, 0b101u);
+  EXPECT_EQ(a->RefCount(), 2);
+  cm.Test(a->GetProxy());
+  cm.Test(small->GetProxy());
+  EXPECT_EQ(pairs, (std::vector<Pair>{{small, a}}));
+
+  a->GetProxy()->radius = 2e11f;  // too big for any level: leaves the grid
+  EXPECT_TRUE(cm.Refresh(a->GetProxy()));
+  EXPECT_EQ(a->GetProxy()->level, -1);
+  EXPECT_EQ(a->RefCount(), 1);
+  EXPECT_EQ(cm.Grid().occupiedLevels, 0b1u);
 }
 
 // ---- randomised agreement with all pairs ----
@@ -293,7 +395,6 @@ struct SceneResult {
   int touching = 0;
 };
 
-enum class Rebucket { Refresh, ThresholdOnly };
 // Random: mixed sizes moving every way. Drift: small bodies in a crowd that
 // drifts diagonally just under the per-frame threshold at 10,000 fps.
 enum class Motion { Random, Drift };
@@ -301,8 +402,7 @@ enum class Motion { Random, Drift };
 // Moves a scene of bodies for a number of frames with the given frame
 // times, re-buckets and tests every proxy each frame, and compares with all
 // pairs on a spread of frames (the staleness builds up between them).
-SceneResult RunScene(unsigned seed, int count, const std::vector<float>& frameTimes, Rebucket mode,
-                     Motion motion = Motion::Random) {
+SceneResult RunScene(unsigned seed, int count, const std::vector<float>& frameTimes, Motion motion = Motion::Random) {
   std::mt19937 rng(seed);
   const float extent = motion == Motion::Drift ? 1000.0f : 4000.0f;
   std::uniform_real_distribution<float> pos(-extent, extent), unit(-1.0f, 1.0f), u01(0.0f, 1.0f);
@@ -332,17 +432,7 @@ SceneResult RunScene(unsigned seed, int count, const std::vector<float>& frameTi
   SceneResult result;
   for (size_t frame = 0; frame < frameTimes.size(); ++frame) {
     for (Body* b : bodies) b->Update(frameTimes[frame]);
-    for (Body* b : bodies) {
-      if (mode == Rebucket::Refresh) {
-        cm.Refresh(b->GetProxy());
-      } else {
-        const glm::vec3 d = glm::abs(b->Position() - b->PreviousPosition());
-        if (d.x >= 0.5f || d.y >= 0.5f || d.z >= 0.5f) {
-          cm.Remove(b->GetProxy());
-          cm.Insert(b->GetProxy());
-        }
-      }
-    }
+    for (Body* b : bodies) cm.Refresh(b->GetProxy());
     checking = (frame % stride == 0) || frame + 1 == frameTimes.size();
     if (!checking) continue;  // the queries only matter where they are checked
     std::fill(reported.begin(), reported.end(), 0);
@@ -392,7 +482,7 @@ std::vector<float> Mixed(int n) {
 class CollisionScene : public ::testing::TestWithParam<Schedule> {};
 
 TEST_P(CollisionScene, FindsExactlyTheTouchingPairs) {
-  const SceneResult r = RunScene(42, 300, GetParam().frames, Rebucket::Refresh);
+  const SceneResult r = RunScene(42, 300, GetParam().frames);
   EXPECT_GT(r.touching, 300);
   EXPECT_EQ(r.missed, 0);
   EXPECT_EQ(r.wrongSide, 0);
@@ -407,14 +497,14 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, CollisionScene,
                                            Schedule{"mixed", Mixed(600)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The re-bucketing rule alone (0.5 units in one frame) lets slow movers go
-// stale at high frame rates: the scene above then misses pairs.
-TEST(CollisionSceneRule, ThresholdAloneMissesPairsAtHighFrameRates) {
-  const SceneResult fixed = RunScene(42, 300, Repeat(0.0001f, 3000), Rebucket::Refresh, Motion::Drift);
-  const SceneResult r = RunScene(42, 300, Repeat(0.0001f, 3000), Rebucket::ThresholdOnly, Motion::Drift);
+// A crowd drifting diagonally just under the per-frame threshold at 10,000
+// frames a second: nothing moves 0.5 in a frame, yet every pair is found.
+TEST(CollisionSceneDrift, SlowCrowdAtHighFrameRatesIsFoundExactly) {
+  const SceneResult r = RunScene(42, 300, Repeat(0.0001f, 3000), Motion::Drift);
   EXPECT_GT(r.touching, 100);
-  EXPECT_EQ(fixed.missed, 0);
-  EXPECT_GT(r.missed, r.touching / 4);
+  EXPECT_EQ(r.missed, 0);
+  EXPECT_EQ(r.wrongSide, 0);
+  EXPECT_EQ(r.falsePairs, 0);
 }
 
 }  // namespace
