@@ -60,14 +60,8 @@ uint64_t PackedCellOf(const glm::vec3& p, int level) {
   return Pack(level, CellIndex(p.x * inv), CellIndex(p.y * inv), CellIndex(p.z * inv));
 }
 
-uint64_t Mix(uint64_t k) {
-  k ^= k >> 32;
-  k *= 0xd6e8feb86659fd93ull;
-  k ^= k >> 32;
-  k *= 0xd6e8feb86659fd93ull;
-  k ^= k >> 32;
-  return k;
-}
+// Fibonacci hashing: the top bits of the product, as many as the table has.
+size_t Home(uint64_t cell, int shift) { return static_cast<size_t>((cell * 0x9e3779b97f4a7c15ull) >> shift); }
 
 // How far, in cells of its level, a proxy may have moved since its last
 // refresh and still be found for certain.
@@ -132,7 +126,7 @@ void CollisionManager::UpdateLevelBit(int level) {
 
 int64_t CollisionManager::FindSlot(uint64_t cell) const {
   const size_t mask = grid_.slots.size() - 1;
-  for (size_t s = Mix(cell) & mask; SlotUsed(s); s = (s + 1) & mask)
+  for (size_t s = Home(cell, grid_.slotShift); SlotUsed(s); s = (s + 1) & mask)
     if (grid_.slots[s].cell == cell) return static_cast<int64_t>(s);
   return -1;
 }
@@ -141,10 +135,11 @@ void CollisionManager::GrowSlots() {
   std::vector<Slot> old(grid_.slots.size() * 2);
   old.swap(grid_.slots);
   grid_.slotUsed.assign(grid_.slots.size() / 64, 0);
+  grid_.slotShift -= 1;
   const size_t mask = grid_.slots.size() - 1;
   for (const Slot& slot : old) {
     if (slot.cell == 0) continue;
-    size_t s = Mix(slot.cell) & mask;
+    size_t s = Home(slot.cell, grid_.slotShift);
     while (SlotUsed(s)) s = (s + 1) & mask;
     grid_.slots[s] = slot;
     grid_.slotUsed[s >> 6] |= uint64_t{1} << (s & 63);
@@ -157,7 +152,7 @@ void CollisionManager::EraseSlot(size_t slot) {
   const size_t mask = grid_.slots.size() - 1;
   size_t hole = slot;
   for (size_t j = (slot + 1) & mask; SlotUsed(j); j = (j + 1) & mask) {
-    const size_t home = Mix(grid_.slots[j].cell) & mask;
+    const size_t home = Home(grid_.slots[j].cell, grid_.slotShift);
     const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
     if (stays) continue;
     grid_.slots[hole] = grid_.slots[j];
@@ -174,7 +169,7 @@ void CollisionManager::Link(int32_t e) {
   if (s < 0) {
     if (static_cast<size_t>(grid_.cellCount + 1) * CollisionGrid::kSlotsPerCell > grid_.slots.size()) GrowSlots();
     const size_t mask = grid_.slots.size() - 1;
-    size_t free = Mix(entry.cell) & mask;
+    size_t free = Home(entry.cell, grid_.slotShift);
     while (SlotUsed(free)) free = (free + 1) & mask;
     grid_.slots[free] = Slot{entry.cell, -1, 0};
     grid_.slotUsed[free >> 6] |= uint64_t{1} << (free & 63);
@@ -364,7 +359,7 @@ void CollisionManager::Test(CollisionProxy* proxy) {
       for (int32_t j = y0; j <= y1; ++j) {
         for (int32_t k = z0; k <= z1; ++k) {
           const uint64_t cell = Pack(level, i, j, k);
-          for (size_t s = Mix(cell) & slotMask; SlotUsed(s); s = (s + 1) & slotMask) {
+          for (size_t s = Home(cell, grid_.slotShift); SlotUsed(s); s = (s + 1) & slotMask) {
             if (grid_.slots[s].cell != cell) continue;
             for (int32_t e = grid_.slots[s].first; e >= 0; e = grid_.entries[e].next) {
               const Entry& other = grid_.entries[e];

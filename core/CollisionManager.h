@@ -54,6 +54,7 @@ struct CollisionGrid {
   int32_t cellCount = 0;
   std::vector<Slot> slots = std::vector<Slot>(kMinSlots);  // a power of two
   std::vector<uint64_t> slotUsed = std::vector<uint64_t>(kMinSlots / 64);  // a bit per slot
+  int slotShift = 64 - 8;  // 64 - log2(slots)
   std::vector<Entry> entries;
   int32_t freeEntry = -1;
 };
