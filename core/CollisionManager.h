@@ -13,7 +13,10 @@
 //
 // Storage: the occupied cells (level, x, y, z) sit in an open-addressing
 // table that grows with them; each lists its proxies through a pool of
-// entries, and a proxy's `bucket` is the index of its entry.
+// entries, and a proxy's `bucket` is the index of its entry. A proxy is
+// stored where its owner was at its last Insert or Refresh and is found for
+// certain while the owner stays within 1/64 of a cell of that on every
+// axis: refresh every proxy once a frame, then test.
 
 #include <array>
 #include <cstdint>
