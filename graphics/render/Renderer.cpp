@@ -182,6 +182,8 @@ void Renderer::Shutdown() {
   displayModes.clear();
   for (auto& list : lists_) list.clear();
   lights_.clear();
+  lightSlots_.clear();
+  loggedLightsFull_ = false;
   skybox_ = RenderRecord{};
   frame_.Destroy();
   glDeleteBuffers(static_cast<GLsizei>(sharedBlocks_.size()), sharedBlocks_.data());
@@ -205,8 +207,8 @@ void Renderer::Shutdown() {
   initialized_ = false;
 }
 
-void Renderer::LogOnce(bool& flag, const std::string& text) {
-  if (!flag) Log(text);
+void Renderer::LogOnce(bool& flag, const std::string& text, const char* channel) {
+  if (!flag) Log(text, channel);
   flag = true;
 }
 
@@ -253,10 +255,16 @@ void Renderer::AddToRenderList(RenderRecord* record) {
 }
 
 bool Renderer::AddPointLight(PointLight* light) {
-  Log("point light created", "LIGHT");
-  if (!light || lights_.size() >= kMaxPointLights) return false;
-  colourStaging_[lights_.size()] = PointLightColour(*light);  // taken once, here
+  if (!light || lightSlots_.count(light)) return false;
+  if (lights_.size() >= kMaxPointLights) {
+    // Once per time the registry fills up, not once per refused light.
+    LogOnce(loggedLightsFull_, "!!! Point light refused: " + std::to_string(kMaxPointLights) + " are registered", "LIGHT");
+    return false;
+  }
+  const size_t slot = lights_.size();
+  colourStaging_[slot] = PointLightColour(*light);  // taken once, here
   lights_.push_back(light);
+  lightSlots_.emplace(light, static_cast<uint32_t>(slot));
   coloursDirty_ = true;
   lightInfo_.z = static_cast<int>(lights_.size());
   dirLight_.w = static_cast<float>(lights_.size());
@@ -264,12 +272,18 @@ bool Renderer::AddPointLight(PointLight* light) {
 }
 
 bool Renderer::RemovePointLight(PointLight* light) {
-  Log("point light removed", "LIGHT");
-  auto it = std::find(lights_.begin(), lights_.end(), light);
-  if (it == lights_.end()) return false;
-  const size_t index = static_cast<size_t>(it - lights_.begin());
-  std::copy(colourStaging_.get() + index + 1, colourStaging_.get() + lights_.size(), colourStaging_.get() + index);
-  lights_.erase(it);
+  auto it = lightSlots_.find(light);
+  if (it == lightSlots_.end()) return false;
+  // The last light moves into the freed slot, its colour with it.
+  const size_t slot = it->second, last = lights_.size() - 1;
+  lightSlots_.erase(it);
+  if (slot != last) {
+    lights_[slot] = lights_[last];
+    colourStaging_[slot] = colourStaging_[last];
+    lightSlots_[lights_[slot]] = static_cast<uint32_t>(slot);
+  }
+  lights_.pop_back();
+  if (lights_.size() < kMaxPointLights) loggedLightsFull_ = false;
   coloursDirty_ = true;
   lightInfo_.z = static_cast<int>(lights_.size());
   dirLight_.w = static_cast<float>(lights_.size());

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -70,8 +71,10 @@ public:
   void AddToRenderList(RenderRecord* record);
   void RenderFrame();
 
-  // Registers a light (false beyond kMaxPointLights) / forgets it (false
-  // when unknown). The buffers are refreshed once at the next frame.
+  // Registers a light (false when already registered or beyond
+  // kMaxPointLights) / forgets it (false when unknown), both in constant
+  // time: a removed light's slot takes the last light, so the registry's
+  // order is not kept. The buffers are refreshed once at the next frame.
   bool AddPointLight(PointLight* light);
   bool RemovePointLight(PointLight* light);
   // Positions and ranges of every light; the colours when the registry changed.
@@ -117,7 +120,7 @@ private:
   void DrawPrepassedList(const std::vector<RenderRecord*>& list, int index, bool prepassed, size_t firstSlot);
   void DrawWireframeList(const std::vector<RenderRecord*>& list, size_t firstSlot);
   void Present();
-  void LogOnce(bool& flag, const std::string& text);
+  void LogOnce(bool& flag, const std::string& text, const char* channel = "RENDERER");
 
   std::unique_ptr<platform::DisplayBackend> display_;
   GpuAssets gpu_;
@@ -134,6 +137,7 @@ private:
   std::array<std::vector<RenderRecord*>, 4> lists_;
 
   std::vector<PointLight*> lights_;
+  std::unordered_map<const PointLight*, uint32_t> lightSlots_;  // each light's index in lights_
   std::unique_ptr<glm::vec4[]> positionStaging_;
   std::unique_ptr<glm::vec4[]> colourStaging_;  // registration colours, registry order
   bool coloursDirty_ = false;
@@ -150,5 +154,5 @@ private:
   TileLayout tiles_;
   std::vector<DrawCall> lastFrameDraws_;
   bool initialized_ = false;
-  bool loggedNoSky_ = false, loggedNoCulling_ = false;
+  bool loggedNoSky_ = false, loggedNoCulling_ = false, loggedLightsFull_ = false;
 };

@@ -477,15 +477,29 @@ TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
     owned[i]->SetRange(float(i));
     many.push_back(owned[i].get());
   }
-  for (size_t i = 0; i + 1 < many.size(); ++i) ASSERT_TRUE(renderer_->AddPointLight(many[i]));
+  // Filling the registry logs nothing; the first refusal says so once, on a
+  // channel far from its line cap, and the next refusals stay quiet until
+  // the registry has had room again.
   const size_t before = LinesOn("LIGHT");
+  for (size_t i = 0; i + 1 < many.size(); ++i) ASSERT_TRUE(renderer_->AddPointLight(many[i]));
+  EXPECT_EQ(LinesOn("LIGHT"), before) << "no line per light";
   EXPECT_FALSE(renderer_->AddPointLight(many.back()));
-  EXPECT_TRUE(Logged("LIGHT", "point light created"));
-  EXPECT_EQ(LinesOn("LIGHT"), std::min<size_t>(before + 1, DebugConsole::kMaxLines));
+  EXPECT_FALSE(renderer_->AddPointLight(many.back()));
+  ASSERT_EQ(LinesOn("LIGHT"), before + 1);
+  EXPECT_TRUE(Logged("LIGHT", "!!! Point light refused: 50000 are registered"));
   EXPECT_EQ(renderer_->LightConstants().z, 50000);
   EXPECT_EQ(renderer_->DirectionalLight().w, 50000.0f);
   EXPECT_FALSE(renderer_->RemovePointLight(many.back()));
-  for (size_t i = 0; i + 1 < many.size(); ++i) ASSERT_TRUE(renderer_->RemovePointLight(many[i]));
+  EXPECT_FALSE(renderer_->AddPointLight(many[7])) << "registered once only";
+  ASSERT_TRUE(renderer_->RemovePointLight(many[7]));
+  ASSERT_TRUE(renderer_->AddPointLight(many.back()));
+  EXPECT_FALSE(renderer_->AddPointLight(many[7]));
+  EXPECT_EQ(LinesOn("LIGHT"), before + 2) << "full again after room: said again";
+  for (size_t i = 0; i < many.size(); ++i) {
+    if (i == 7) continue;
+    ASSERT_TRUE(renderer_->RemovePointLight(many[i]));
+  }
+  EXPECT_EQ(LinesOn("LIGHT"), before + 2) << "no line per removal";
   EXPECT_EQ(renderer_->LightConstants().z, 0);
   EXPECT_EQ(renderer_->DirectionalLight().w, 0.0f);
   EXPECT_FALSE(renderer_->RemovePointLight(many[0]));
@@ -507,7 +521,7 @@ TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
   glGetNamedBufferSubData(GLuint(colours), 0, 16, &c);
   EXPECT_EQ(p, glm::vec4(7, 8, 9, 55));
   EXPECT_EQ(c, glm::vec4(0.5f, 0.25f, 1, 1));
-  // Removing the first keeps the order of the rest, colours included.
+  // Removing the first moves the last into its slot, colour included.
   EXPECT_TRUE(renderer_->RemovePointLight(light));
   renderer_->RenderFrame();
   glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 1, &colours);
@@ -521,6 +535,59 @@ TEST_F(RendererTest, LightRegistryLimitsAndUploads) {
   glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 0, &stillBound);
   EXPECT_EQ(stillBound, positions);
   EXPECT_EQ(renderer_->LightConstants().z, 0);
+}
+
+// Any order of adds and removes: the buffers hold each registered light once,
+// its position and its registration colour in the same slot.
+TEST_F(RendererTest, LightRemovalKeepsEachLightWithItsOwnColour) {
+  constexpr int kLights = 64;
+  std::vector<std::unique_ptr<PointLight>> owned;
+  for (int id = 0; id < kLights; ++id) {
+    owned.push_back(std::make_unique<PointLight>());
+    owned.back()->worldPosition = {float(id), 0, 0};
+    owned.back()->SetRange(float(id + 1));
+    owned.back()->colour = {float(id), float(2 * id), 0, 1};
+  }
+  auto check = [&](const std::set<int>& expected, int step) {
+    renderer_->RenderFrame();
+    ASSERT_EQ(renderer_->PointLightCount(), expected.size()) << step;
+    if (expected.empty()) return;
+    GLint positions = 0, colours = 0;
+    glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 0, &positions);
+    glGetIntegeri_v(GL_SHADER_STORAGE_BUFFER_BINDING, 1, &colours);
+    std::vector<glm::vec4> p(expected.size()), c(expected.size());
+    glGetNamedBufferSubData(GLuint(positions), 0, GLsizeiptr(p.size() * 16), p.data());
+    glGetNamedBufferSubData(GLuint(colours), 0, GLsizeiptr(c.size() * 16), c.data());
+    std::set<int> seen;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const int id = int(p[i].x);
+      EXPECT_EQ(p[i].w, float(id + 1)) << "slot " << i << " step " << step;
+      EXPECT_EQ(c[i], glm::vec4(float(id), float(2 * id), 0, 1)) << "slot " << i << " step " << step;
+      EXPECT_TRUE(seen.insert(id).second) << "light " << id << " twice, step " << step;
+    }
+    EXPECT_EQ(seen, expected) << step;
+  };
+
+  std::mt19937 rng(11);
+  std::set<int> registered;
+  for (int step = 0; step < 600; ++step) {
+    const int id = int(rng() % kLights);
+    PointLight* light = owned[size_t(id)].get();
+    if (rng() % 3 == 0) {
+      EXPECT_EQ(renderer_->AddPointLight(light), registered.insert(id).second) << step;
+    } else {
+      EXPECT_EQ(renderer_->RemovePointLight(light), registered.erase(id) == 1) << step;
+    }
+    if (step % 40 == 0) check(registered, step);
+  }
+  check(registered, 600);
+  // Then the rest, one by one, down to none.
+  for (int id : std::vector<int>(registered.begin(), registered.end())) {
+    ASSERT_TRUE(renderer_->RemovePointLight(owned[size_t(id)].get()));
+    registered.erase(id);
+    if (registered.size() % 5 == 0) check(registered, -id);
+  }
+  check(registered, -1);
 }
 
 TEST_F(RendererTest, MissingContentSkipsAndLogsOnce) {
