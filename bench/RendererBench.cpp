@@ -1,6 +1,7 @@
 // Frame time at 1280 x 720 with 0 to 50,000 point lights: the tiled path
 // (each pixel shades its tile's lights) against plain forward (each pixel
-// shades every light), on the same scene with the same passes.
+// shades every light), on the same scene with the same passes; and the cost
+// of taking a light out of the registry and putting it back.
 //
 // Runs headless on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise
 // (an X screen larger than 1280 x 720 would resize the frame: refused).
@@ -118,6 +119,23 @@ void Frame(benchmark::State& state, bool tiledLighting) {
 
 void BM_FrameTiled(benchmark::State& state) { Frame(state, true); }
 void BM_FramePlainForward(benchmark::State& state) { Frame(state, false); }
+
+// Registry churn with n lights registered: the first light (the worst case
+// for a registry that keeps its order) leaves and comes back. No GL involved.
+void BM_LightRemoveAndAdd(benchmark::State& state) {
+  Renderer renderer;
+  std::vector<PointLight> lights(static_cast<size_t>(state.range(0)));
+  for (PointLight& l : lights) renderer.AddPointLight(&l);
+  size_t next = 0;
+  for (auto _ : state) {
+    PointLight* light = &lights[next];
+    next = (next + 1) % lights.size();
+    benchmark::DoNotOptimize(renderer.RemovePointLight(light));
+    benchmark::DoNotOptimize(renderer.AddPointLight(light));
+  }
+  state.counters["lights"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LightRemoveAndAdd)->Arg(1000)->Arg(10000)->Arg(50000);
 
 // The GPU works on its own threads: wall-clock time is the measure.
 BENCHMARK(BM_FrameTiled)->Arg(0)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
