@@ -16,7 +16,9 @@ GameObject::~GameObject() {
   delete renderRecord;
   delete proxy;
   if (targetMarker) targetMarker->Release("default");
-  // Lights are not released here: whoever removes the object detaches them first.
+  // Whoever removes the object detaches its lights first; any left are
+  // detached here, so none keeps a link to a deleted owner or leaks.
+  DetachAllPointLights();
 }
 
 void GameObject::Update(float dt) {

@@ -95,7 +95,8 @@ public:
   const std::vector<Collider*>& GetSensorColliders() const { return sensorColliders; }
 
   // Holds a reference; a name in use gets "(clone)" appended, to the key and
-  // to the light's name, until it is free.
+  // to the light's name, until it is free. The destructor detaches the
+  // lights still held.
   void AttachPointLight(PointLight* light, std::string name);
   // Clears the light's owner, publishes "RemovePointLight" on the light,
   // forgets it and releases it. A light this object does not hold is left alone.

@@ -2,6 +2,11 @@
 // A coloured light that follows an owner object; the renderer's tiled
 // lighting reads its world position, range and colour. It has no render
 // record of its own. Attached and detached through GameObject.
+//
+// Ownership runs one way: the owner's light map holds a reference to the
+// light; the light's owner link holds none (a reference each way would keep
+// both alive for ever). The owner clears the link when it detaches the
+// light, at the latest in its destructor.
 
 #include <string>
 
@@ -10,16 +15,16 @@
 class PointLight : public GameObject {
 public:
   PointLight() = default;
-  ~PointLight() override;
 
-  // The GameObject test only: a light is not IsType 9.
+  // IsType stays GameObject's: true for GameObject and Object, not for PointLight.
   void Update(float dt) override;
   void UpdateRenderRecord() override {}
   int GetType() const override { return ObjectTypeId::PointLight; }
 
-  // Holds a reference to the owner (tag "default"); null clears.
-  void SetOwner(Object* newOwner);
-  Object* GetOwner() const { return owner; }
+  // The object to follow, which must hold this light in its light map
+  // (GameObject::AttachPointLight); no reference is taken. Null clears.
+  void SetOwner(GameObject* newOwner) { owner = newOwner; }
+  GameObject* GetOwner() const { return owner; }
   // Base and current range alike.
   void SetRange(float r) {
     baseRange = r;
@@ -35,7 +40,7 @@ public:
   float pulseRate = 5.0f;  // radians per second
 
 private:
-  Object* owner = nullptr;
+  GameObject* owner = nullptr;
   float baseRange = 0.0f;
   float range = 0.0f;
   float pulseClock = 0.0f;  // seconds accumulated while pulsing

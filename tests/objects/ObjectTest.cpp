@@ -466,7 +466,7 @@ TEST(ObjectLights, AttachRenamesClashesAndDetachReleases) {
   ASSERT_EQ(map.size(), 3u);
   EXPECT_EQ(map.at("Booster(clone)"), lights[1]);
   EXPECT_EQ(lights[1]->RefCount(), 2);
-  EXPECT_EQ(owner->RefCount(), 4);  // each light follows it with a reference
+  EXPECT_EQ(owner->RefCount(), 1) << "a light follows its owner without a reference";
 
   Recorder rec;
   rec.Listen(*lights[1]);
@@ -478,7 +478,6 @@ TEST(ObjectLights, AttachRenamesClashesAndDetachReleases) {
   EXPECT_EQ(lights[1]->GetOwner(), nullptr);
   EXPECT_EQ(lights[1]->RefCount(), 2);
   EXPECT_EQ(map.count("Booster(clone)"), 0u);
-  EXPECT_EQ(owner->RefCount(), 3);
 
   // A light this object does not hold is left alone.
   PointLight* foreign = new PointLight;
@@ -490,11 +489,55 @@ TEST(ObjectLights, AttachRenamesClashesAndDetachReleases) {
 
   owner->DetachAllPointLights();
   EXPECT_TRUE(map.empty());
-  EXPECT_EQ(owner->RefCount(), 1);
+  for (PointLight* l : lights) EXPECT_EQ(l->GetOwner(), nullptr);
   owner->DetachPointLight(lights[0]);  // no lights: nothing
   for (PointLight* l : lights) l->Release("default");
   lights[1]->Release("test");
   owner->Release("default");
+}
+
+// Owner and lights let go of each other without an explicit detach: the
+// owner's last release detaches what it still holds (each light hears
+// "RemovePointLight" and loses its owner), and every light goes with its
+// last reference, whichever side goes first.
+TEST(ObjectLights, NeitherOwnerNorLightsOutliveTheirLastReference) {
+  int lightDeaths = 0, ownerDeaths = 0;
+  struct CountedLight : PointLight {
+    explicit CountedLight(int& deaths) : deaths_(deaths) {}
+    ~CountedLight() override { ++deaths_; }
+    int& deaths_;
+  };
+  for (bool lightsReleasedFirst : {true, false}) {
+    lightDeaths = ownerDeaths = 0;
+    Stub* owner = new Stub(ObjectTypeId::GameObject, &ownerDeaths);
+    PointLight* lights[2] = {new CountedLight(lightDeaths), new CountedLight(lightDeaths)};
+    Recorder rec;
+    for (PointLight* l : lights) {
+      rec.Listen(*l);
+      owner->AttachPointLight(l, "Wing");
+      l->SetOwner(owner);
+    }
+    if (lightsReleasedFirst) {
+      for (PointLight* l : lights) l->Release("default");
+      EXPECT_EQ(lightDeaths, 0) << "the owner still holds them";
+      owner->Release("default");
+      EXPECT_EQ(ownerDeaths, 1);
+      EXPECT_EQ(lightDeaths, 2);
+      EXPECT_EQ(rec.Names(), (std::vector<std::string>{"RemovePointLight", "RemovePointLight"}));
+    } else {
+      for (PointLight* l : lights) l->AddRef("test");
+      owner->Release("default");
+      EXPECT_EQ(ownerDeaths, 1);
+      for (PointLight* l : lights) {
+        EXPECT_EQ(l->GetOwner(), nullptr);
+        EXPECT_EQ(l->RefCount(), 2);  // the creation reference and the test's
+        l->Update(0.1f);              // no owner: nothing to follow
+        l->Release("test");
+        l->Release("default");
+      }
+      EXPECT_EQ(lightDeaths, 2);
+    }
+  }
 }
 
 TEST(ObjectLights, LightFollowsItsOwnerAndLetsGoWhenItDies) {
