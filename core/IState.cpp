@@ -9,7 +9,7 @@ IState::~IState() = default;
 
 void IState::HandleEvent(const char* eventName, Publisher*, void*, void*) {
   if (std::strcmp(eventName, "Close") == 0) {
-    StateChangeRequest request{Quit, true};
+    StateChangeRequest request{StateId::Quit, true};
     Publish("ChangeState", &request, nullptr);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "core/EventBus.h"
 #include "core/InputManager.h"
+#include "core/StateId.h"
 
 class StateMachine;
 
@@ -23,7 +24,7 @@ public:
   virtual bool Input() = 0;  // false ends the game
   virtual void Update(float dt) = 0;
   virtual void Render() = 0;
-  virtual int GetStateId() = 0;
+  virtual StateId GetStateId() = 0;
 
   void SetStateMachine(StateMachine* machine) { stateMachine = machine; }
 

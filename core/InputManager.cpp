@@ -48,15 +48,15 @@ void InputManager::HandleWindowMessage(uint32_t message, uintptr_t wParam, intpt
 
 void InputManager::ReleaseKey(uint8_t code) {
   KeyState& k = keys_[code];
-  if (k.state != 0) {
-    k.state = 3;
+  if (k.state != KeyPhase::Up) {
+    k.state = KeyPhase::Released;
     k.heldTime = 0;
   }
 }
 
 void InputManager::PressKey(uint8_t code) {
   KeyState& k = keys_[code];
-  if (k.state == 0 || k.state == 4) k.state = 1;
+  if (k.state == KeyPhase::Up || k.state == KeyPhase::ReleaseReported) k.state = KeyPhase::Pressed;
   if (k.pressCount == 0) heldCodes_.push_back(code);
   ++k.pressCount;
 }
@@ -74,15 +74,15 @@ void InputManager::Update(float dt) {
     KeyState& k = keys_[code];
     const size_t before = heldCodes_.size();
     switch (k.state) {
-      case 1:
-        k.state = 2;
+      case KeyPhase::Pressed:
+        k.state = KeyPhase::Held;
         Publish("KeyDown", k, code);
         break;
-      case 2:
+      case KeyPhase::Held:
         k.heldTime += dt;
         break;
-      case 3:
-        k.state = 4;
+      case KeyPhase::Released:
+        k.state = KeyPhase::ReleaseReported;
         Publish("KeyUp", k, code);
         ReleaseQueued(heldCodes_, keys_, code);
         break;
@@ -99,24 +99,24 @@ void InputManager::Update(float dt) {
     KeyState& k = padControls_[code];
     const size_t before = heldPadControls_.size();
     switch (k.state) {
-      case 1:
-        k.state = 2;
+      case KeyPhase::Pressed:
+        k.state = KeyPhase::Held;
         Publish("ButtonDown", k, code);
         break;
-      case 2:
+      case KeyPhase::Held:
         k.heldTime += dt;
         break;
-      case 3:
-        k.state = 4;
+      case KeyPhase::Released:
+        k.state = KeyPhase::ReleaseReported;
         Publish("ButtonUp", k, code);
         ReleasePadControl(code);
         break;
-      case 5:
-      case 6:
+      case KeyPhase::TiltedPositive:
+      case KeyPhase::TiltedNegative:
         k.heldTime += dt;
         Publish("Tilt", k, code);
         break;
-      case 7:
+      case KeyPhase::BackInside:
         ReleasePadControl(code);
         break;
       default:
@@ -140,7 +140,7 @@ void InputManager::ReleaseQueued(std::deque<uint8_t>& queue, KeyState* records, 
   if (k.pressCount == 0) {
     auto it = std::find(queue.begin(), queue.end(), code);
     if (it != queue.end()) queue.erase(it);
-    k.state = 0;
+    k.state = KeyPhase::Up;
     k.heldTime = 0;
   }
 }
@@ -155,10 +155,10 @@ void InputManager::PollGamePad() {
   for (uint8_t b = 0; b < platform::PadButtonCount; ++b) {
     KeyState& k = padControls_[b];
     if (s.buttons[b] && !previousPad_.buttons[b]) {
-      if (k.state == 0 || k.state == 4) k.state = 1;
+      if (k.state == KeyPhase::Up || k.state == KeyPhase::ReleaseReported) k.state = KeyPhase::Pressed;
       QueuePadControl(b);
-    } else if (!s.buttons[b] && previousPad_.buttons[b] && k.state != 0) {
-      k.state = 3;
+    } else if (!s.buttons[b] && previousPad_.buttons[b] && k.state != KeyPhase::Up) {
+      k.state = KeyPhase::Released;
       k.heldTime = 0;
     }
   }
@@ -174,10 +174,10 @@ void InputManager::PollGamePad() {
 void InputManager::UpdateTrigger(float value, float previous, uint8_t code) {
   KeyState& k = padControls_[code];
   if (value > 0.0f && previous == 0.0f) {
-    if (k.state == 0 || k.state == 4) k.state = 1;
+    if (k.state == KeyPhase::Up || k.state == KeyPhase::ReleaseReported) k.state = KeyPhase::Pressed;
     QueuePadControl(code);
-  } else if (value == 0.0f && previous > 0.0f && k.state != 0) {
-    k.state = 3;
+  } else if (value == 0.0f && previous > 0.0f && k.state != KeyPhase::Up) {
+    k.state = KeyPhase::Released;
     k.heldTime = 0;
   }
 }
@@ -185,10 +185,10 @@ void InputManager::UpdateTrigger(float value, float previous, uint8_t code) {
 void InputManager::UpdateStickAxis(float value, uint8_t code) {
   KeyState& k = padControls_[code];
   if (value > kTiltThreshold || value < -kTiltThreshold) {
-    if (k.state == 0) k.state = value > 0 ? 5 : 6;
+    if (k.state == KeyPhase::Up) k.state = value > 0 ? KeyPhase::TiltedPositive : KeyPhase::TiltedNegative;
     QueuePadControl(code);
-  } else if (k.state != 0) {
-    k.state = 7;
+  } else if (k.state != KeyPhase::Up) {
+    k.state = KeyPhase::BackInside;
     k.heldTime = 0;
   }
 }

@@ -11,14 +11,28 @@
 #include "platform/Cursor.h"
 #include "platform/GamePad.h"
 
+// Where a key, button or stick axis stands. A key goes Up -> Pressed ->
+// Held -> Released -> ReleaseReported (-> Up once its last press is over);
+// a stick axis Up -> TiltedPositive or TiltedNegative -> BackInside -> Up.
+enum class KeyPhase : int32_t {
+  Up = 0,
+  Pressed = 1,          // not yet reported
+  Held = 2,             // reported down
+  Released = 3,         // not yet reported
+  ReleaseReported = 4,
+  TiltedPositive = 5,
+  TiltedNegative = 6,
+  BackInside = 7,       // to be dropped
+};
+
 struct KeyState {
-  int32_t state = 0;  // 0 up, 1 pressed, 2 held, 3 released, 4 release reported, 5/6 tilted +/-, 7 back inside
+  KeyPhase state = KeyPhase::Up;
   float heldTime = 0;
   int32_t pressCount = 0;
 };
 
 struct InputEvent {
-  int32_t state;
+  KeyPhase state;
   float heldTime;
   int32_t pressCount;
   uint8_t code;

@@ -37,7 +37,7 @@ bool StateMachine::Initialize(InputManager* input, std::vector<IState*> states, 
   AudioSystemWwise::SetRTPCValue(kBackgroundVolume, GameSettings::BackgroundVolume);
   AudioSystemWwise::SetRTPCValue(kDialogueVolume, GameSettings::DLGVolume);
   LoadSaveGame();
-  currentStateId_ = 9001;
+  currentStateId_ = StateId::None;
   states_ = std::move(states);
   LoadAssets();
   world_->LoadFonts();
@@ -48,7 +48,7 @@ bool StateMachine::Initialize(InputManager* input, std::vector<IState*> states, 
     state->Publisher::Subscribe(this, "ChangeState");
   }
   pending_ = true;
-  requestedStateId_ = MainMenu;
+  requestedStateId_ = StateId::MainMenu;
   pushRequested_ = true;
   ProcessStateChange();
   timer_.Signal();
@@ -103,7 +103,7 @@ void StateMachine::ExitAll() {
   stack_.clear();
 }
 
-void StateMachine::PushState(int stateId) {
+void StateMachine::PushState(StateId stateId) {
   if (!stack_.empty()) {
     stack_.back()->Exit();
     Unsubscribe(stack_.back());
@@ -128,46 +128,47 @@ void StateMachine::PopState() {
 void StateMachine::ProcessStateChange() {
   if (!pending_ || requestedStateId_ == currentStateId_) return;
   previousStateId_ = currentStateId_;
-  const int32_t request = requestedStateId_;
+  const StateId request = requestedStateId_;
+  const auto index = static_cast<int32_t>(request);
 
-  if (request == Quit) {
-    currentStateId_ = Quit;
+  if (request == StateId::Quit) {
+    currentStateId_ = StateId::Quit;
     running_ = false;
-  } else if (request < 0 || request >= static_cast<int32_t>(states_.size())) {
+  } else if (index < 0 || index >= static_cast<int32_t>(states_.size())) {
     pending_ = false;  // no such state: dropped
     return;
   } else {
     currentStateId_ = request;
     pending_ = false;
     if (pushRequested_) {
-      if (request == Game) {
+      if (request == StateId::Game) {
         ExitAll();
         world_->SetMissionsWon(0);
       }
       PushState(request);
-    } else if (request == MainMenu && previousStateId_ == Pause) {
+    } else if (request == StateId::MainMenu && previousStateId_ == StateId::Pause) {
       ExitAll();
       world_->ClearWorld();
-      PushState(MainMenu);
+      PushState(StateId::MainMenu);
       world_->ResetGameState();
     } else {
       PopState();
-      if (request == Credits && stack_.empty()) {
-        if (previousStateId_ == Game) {
+      if (request == StateId::Credits && stack_.empty()) {
+        if (previousStateId_ == StateId::Game) {
           world_->ResetMissions();
           ExitAll();
           world_->ClearWorld();
         }
-        PushState(MainMenu);
-        currentStateId_ = MainMenu;
-        StateChangeRequest credits{Credits, true};
-        states_[MainMenu]->Publish("ChangeState", &credits, nullptr);
+        PushState(StateId::MainMenu);
+        currentStateId_ = StateId::MainMenu;
+        StateChangeRequest credits{StateId::Credits, true};
+        State(StateId::MainMenu)->Publish("ChangeState", &credits, nullptr);
         world_->ResetGameState();
       }
     }
   }
 
-  if (request == Game) {
+  if (request == StateId::Game) {
     input_->CaptureMouse();
   } else if (input_->MouseCaptured()) {
     input_->ReleaseMouse();

@@ -27,7 +27,7 @@ public:
 
   bool Update();
   void HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) override;
-  void PushState(int stateId);
+  void PushState(StateId stateId);
   void PopState();
   void ProcessStateChange();
   void LoadAssets();
@@ -37,10 +37,10 @@ public:
   AudioSystemWwise& Audio() { return audio_; }
   Object* Camera() const { return camera_; }
   InputManager* Input() { return input_; }
-  int32_t CurrentStateId() const { return currentStateId_; }
-  int32_t PreviousStateId() const { return previousStateId_; }
+  StateId CurrentStateId() const { return currentStateId_; }
+  StateId PreviousStateId() const { return previousStateId_; }
   const std::vector<IState*>& Stack() const { return stack_; }
-  IState* State(int id) const { return states_[static_cast<size_t>(id)]; }
+  IState* State(StateId id) const { return states_[static_cast<size_t>(id)]; }
   bool Running() const { return running_; }
   bool Pending() const { return pending_; }
   FrameTimer& Timer() { return timer_; }
@@ -61,8 +61,8 @@ private:
 
   AudioSystemWwise audio_;
   Object* camera_ = nullptr;  // the "Main Camera" audio listener
-  int32_t currentStateId_ = 9001;
-  int32_t previousStateId_ = 9001;
+  StateId currentStateId_ = StateId::None;
+  StateId previousStateId_ = StateId::None;
   std::vector<IState*> states_;
   std::vector<IState*> stack_;
   FrameTimer timer_;
@@ -70,7 +70,7 @@ private:
   EngineWorld* world_ = nullptr;
   bool running_ = true;
   bool pending_ = false;
-  int32_t requestedStateId_ = 0;
+  StateId requestedStateId_ = StateId::MainMenu;
   bool pushRequested_ = false;
   bool initialized_ = false;
 };

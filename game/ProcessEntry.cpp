@@ -35,7 +35,7 @@ public:
       std::printf("input: MouseMove %d %d %d %d\n", m->x, m->y, m->prevX, m->prevY);
     } else if (data) {
       const auto* e = static_cast<const InputEvent*>(data);
-      std::printf("input: %s %d state %d count %d\n", eventName, e->code, e->state, e->pressCount);
+      std::printf("input: %s %d state %d count %d\n", eventName, e->code, static_cast<int>(e->state), e->pressCount);
     } else {
       std::printf("input: %s\n", eventName);
     }

@@ -7,7 +7,7 @@ class GameState final : public PlainState {
 public:
   void Update(float dt) override { UpdateCommon(dt); }
   void Render() override;
-  int GetStateId() override { return 2; }
+  StateId GetStateId() override { return StateId::Game; }
   // Back to the state of a new game.
   void Reset() {}
 };

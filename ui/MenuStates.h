@@ -7,25 +7,25 @@
 class MainMenuState final : public PlainState {
 public:
   void Render() override;
-  int GetStateId() override { return 0; }
+  StateId GetStateId() override { return StateId::MainMenu; }
 };
 
 class OptionsState final : public PlainState {
 public:
-  int GetStateId() override { return 1; }
+  StateId GetStateId() override { return StateId::Options; }
 };
 
 class PauseState final : public PlainState {
 public:
-  int GetStateId() override { return 3; }
+  StateId GetStateId() override { return StateId::Pause; }
 };
 
 class CreditsState final : public PlainState {
 public:
-  int GetStateId() override { return 4; }
+  StateId GetStateId() override { return StateId::Credits; }
 };
 
 class HowToState final : public PlainState {
 public:
-  int GetStateId() override { return 5; }
+  StateId GetStateId() override { return StateId::HowTo; }
 };

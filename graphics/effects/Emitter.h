@@ -22,7 +22,7 @@ float EffectRandom(float min, float max);
 // A random angle in radians, 0 to 6.27.
 float EffectRandomAngle();
 
-enum EmitterShape : int { Point = 0, Directional = 1, Sphere = 2, Cone = 3, Rectangle = 4 };
+enum class EmitterShape : int32_t { Point = 0, Directional = 1, Sphere = 2, Cone = 3, Rectangle = 4 };
 // "Point", "Directional", "Sphere", "Cone" or "Rectangle"; anything else is Point.
 EmitterShape EmitterShapeFromName(const std::string& name);
 
@@ -48,7 +48,7 @@ struct EmitterParameters {
   bool updateWhileInactive = false;
   float duration = 0.0f;
   float emissionRate = 0.0f;
-  int32_t shape = EmitterShape::Point;
+  EmitterShape shape = EmitterShape::Point;
   float shapeRadius = 0.0f;
   glm::vec3 box{0.0f};  // rectangle half extents, used as integers
   float coneSlope = 0.0f;

@@ -32,7 +32,7 @@ void ScreenText::Clear() {
   shown.clear();
 }
 
-void ScreenText::SetText(const char* text, int anchor, float x, float y, int32_t offsetX, int32_t offsetY,
+void ScreenText::SetText(const char* text, TextAnchor anchor, float x, float y, int32_t offsetX, int32_t offsetY,
                          const glm::vec4& colour) {
   if (!font) return;
   if (!text) text = "";
@@ -69,18 +69,19 @@ void ScreenText::SetText(const char* text, int anchor, float x, float y, int32_t
   const int32_t shift = alignment == Right ? advances : alignment == Centred ? advances / 2 : 0;
 
   // Origin of the anchor.
-  const bool knownAnchor = anchor >= 0 && anchor <= 8;
+  using enum TextAnchor;
+  bool knownAnchor = true;
   float originX = 0.0f, originY = 0.0f;
   switch (anchor) {
-    case 0: case 1: case 2: originX = -1.0f + 2.0f * x; break;
-    case 3: case 4: case 5: originX = 2.0f * x; break;
-    case 6: case 7: case 8: originX = 1.0f + 2.0f * x; break;
-    default: break;
+    case BottomLeft: case CentreLeft: case TopLeft: originX = -1.0f + 2.0f * x; break;
+    case TopCentre: case Centre: case BottomCentre: originX = 2.0f * x; break;
+    case BottomRight: case CentreRight: case TopRight: originX = 1.0f + 2.0f * x; break;
+    default: knownAnchor = false; break;
   }
   switch (anchor) {
-    case 0: case 5: case 6: originY = -1.0f + 2.0f * y; break;
-    case 1: case 4: case 7: originY = 2.0f * y; break;
-    case 2: case 3: case 8: originY = 1.0f + 2.0f * y; break;
+    case BottomLeft: case BottomCentre: case BottomRight: originY = -1.0f + 2.0f * y; break;
+    case CentreLeft: case Centre: case CentreRight: originY = 2.0f * y; break;
+    case TopLeft: case TopCentre: case TopRight: originY = 1.0f + 2.0f * y; break;
     default: break;
   }
 

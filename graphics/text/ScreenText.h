@@ -18,7 +18,7 @@
 class Font;
 class FontQuad;
 
-enum TextAnchor : int {
+enum class TextAnchor : int32_t {
   BottomLeft = 0,
   CentreLeft = 1,
   TopLeft = 2,
@@ -42,7 +42,8 @@ public:
 
   void SetAlignment(int32_t value) { alignment = value; }
   // x, y: fractions of the screen from the anchor's origin; offsets in pixels.
-  void SetText(const char* text, int anchor, float x, float y, int32_t offsetX, int32_t offsetY,
+  // An anchor outside the nine leaves the quads where they are.
+  void SetText(const char* text, TextAnchor anchor, float x, float y, int32_t offsetX, int32_t offsetY,
                const glm::vec4& colour);
   // Gives every shown quad back ("ReleaseFontQuad" for each).
   void Clear();

@@ -94,10 +94,10 @@ public:
     log_.push_back(std::to_string(id_) + " Update");
   }
   void Render() override { log_.push_back(std::to_string(id_) + " Render"); }
-  int GetStateId() override { return id_; }
+  StateId GetStateId() override { return static_cast<StateId>(id_); }
 
   void Request(int stateId, bool push) {
-    StateChangeRequest r{stateId, push};
+    StateChangeRequest r{static_cast<StateId>(stateId), push};
     Publish("ChangeState", &r, nullptr);
   }
 

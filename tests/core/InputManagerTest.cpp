@@ -110,7 +110,7 @@ TEST(InputManager, HeldTimeAccumulatesAndPressCountShowsRepeats) {
   Recorder rec(input);
   input.HandleWindowMessage(WM_KEYDOWN, 'W', 0);
   input.Update(0.02f);
-  EXPECT_EQ(rec.last.state, 2);
+  EXPECT_EQ(rec.last.state, KeyPhase::Held);
   EXPECT_EQ(rec.last.pressCount, 1);
   input.HandleWindowMessage(WM_KEYDOWN, 'W', 0);
   input.Update(0.03f);
@@ -119,7 +119,7 @@ TEST(InputManager, HeldTimeAccumulatesAndPressCountShowsRepeats) {
   EXPECT_EQ(input.Key('W').pressCount, 2);
   input.HandleWindowMessage(WM_KEYUP, 'W', 0);
   input.Update(0.02f);
-  EXPECT_EQ(rec.last.state, 4);
+  EXPECT_EQ(rec.last.state, KeyPhase::ReleaseReported);
   EXPECT_FLOAT_EQ(rec.last.heldTime, 0.0f);
   EXPECT_EQ(input.HeldCodes().size(), 1u);  // still queued: one repeat outstanding
 }
@@ -239,14 +239,14 @@ TEST_F(PadTest, StickTiltPublishesEveryFrameUntilBackInside) {
   s.leftY = -0.9f;
   Poll(s);
   EXPECT_EQ(rec.events, std::vector<std::string>{"Tilt 17"});
-  EXPECT_EQ(rec.last.state, 6);
+  EXPECT_EQ(rec.last.state, KeyPhase::TiltedNegative);
   rec.events.clear();
   input.Update(0.02f);  // no new packet: still tilted
   EXPECT_EQ(rec.events, std::vector<std::string>{"Tilt 17"});
   s.leftY = 0.1f;
   Poll(s);
   EXPECT_TRUE(rec.events.empty());
-  EXPECT_EQ(input.PadRecord(PadLeftStickY).state, 0);
+  EXPECT_EQ(input.PadRecord(PadLeftStickY).state, KeyPhase::Up);
   s.leftY = 0.45f;  // inside the threshold
   Poll(s);
   EXPECT_TRUE(rec.events.empty());

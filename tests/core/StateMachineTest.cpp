@@ -31,7 +31,7 @@ protected:
   TestState& S(int id) { return *states[static_cast<size_t>(id)]; }
   std::vector<int> StackIds() {
     std::vector<int> ids;
-    for (IState* s : machine.Stack()) ids.push_back(s->GetStateId());
+    for (IState* s : machine.Stack()) ids.push_back(static_cast<int>(s->GetStateId()));
     return ids;
   }
   void Frame() {
@@ -57,8 +57,8 @@ protected:
 
 TEST_F(StateMachineTest, StartsOnTheMainMenuInTheStartUpOrder) {
   EXPECT_EQ(StackIds(), std::vector<int>{0});
-  EXPECT_EQ(machine.CurrentStateId(), 0);
-  EXPECT_EQ(machine.PreviousStateId(), 9001);
+  EXPECT_EQ(machine.CurrentStateId(), StateId::MainMenu);
+  EXPECT_EQ(machine.PreviousStateId(), StateId::None);
   std::vector<std::string> expected = {"CreateManagers", "LoadAssets", "LoadFonts", "InitMissions"};
   for (int i = 0; i < 6; ++i) expected.push_back("PrepareState");
   expected.push_back("CreateProjectilePools");
@@ -75,7 +75,7 @@ TEST_F(StateMachineTest, ChangeIsAppliedAtTheStartOfTheNextFrameAndOnlyTheLastCo
   EXPECT_EQ(log.front(), "0 Exit");
   EXPECT_TRUE(Contains(log, "5 Update"));
   EXPECT_FALSE(Contains(log, "0 Update"));
-  EXPECT_EQ(machine.PreviousStateId(), 0);
+  EXPECT_EQ(machine.PreviousStateId(), StateId::MainMenu);
 }
 
 TEST_F(StateMachineTest, RequestForTheCurrentStateChangesNothing) {
@@ -146,7 +146,7 @@ TEST_F(StateMachineTest, CreditsAtTheEndOfTheGameComeOverTheMainMenuOneFrameLate
   S(2).Request(4, false);
   Frame();
   EXPECT_EQ(StackIds(), std::vector<int>{0});
-  EXPECT_EQ(machine.CurrentStateId(), 0);
+  EXPECT_EQ(machine.CurrentStateId(), StateId::MainMenu);
   const std::vector<std::string> expected = {"ResetMissions", "ClearWorld", "ResetGameState", "UpdateComms"};
   EXPECT_EQ(world.calls, expected);
   Frame();
@@ -183,7 +183,7 @@ TEST_F(StateMachineTest, CloseEndsTheRunAfterOneMoreCompleteFrame) {
   log.clear();
   clock.AdvanceSeconds(0.016);
   EXPECT_FALSE(machine.Update());
-  EXPECT_EQ(machine.CurrentStateId(), 6);
+  EXPECT_EQ(machine.CurrentStateId(), StateId::Quit);
   // The frame still completed.
   EXPECT_TRUE(Contains(log, "0 Update"));
   EXPECT_TRUE(Contains(log, "0 Render"));

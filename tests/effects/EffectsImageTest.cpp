@@ -60,8 +60,8 @@ TEST_F(EffectsImageTest, LineOfTextIsDrawnWhereItIsLaidOut) {
   FontQuadCollector collector;
   ScreenText text(&font, &collector);
   const char* line = "Kestrova 1280x720: Jump ready";
-  // Anchor 2 (top-left), 100 px in and 100 px down.
-  text.SetText(line, 2, 0.0f, 0.0f, 100, -100, glm::vec4(1, 1, 1, 1));
+  // Top-left, 100 px in and 100 px down.
+  text.SetText(line, TextAnchor::TopLeft, 0.0f, 0.0f, 100, -100, glm::vec4(1, 1, 1, 1));
   ASSERT_EQ(collector.quads.size(), std::strlen(line));
   const auto frame = gpu.Frame(kDt, collector.Records());
   // Every glyph with ink shows inside its own box, and nothing lies outside

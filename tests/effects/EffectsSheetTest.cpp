@@ -90,7 +90,7 @@ TEST(EffectsSheet, EveryEffectShowsAndTheSheetIsSaved) {
     }
     const auto bare = gpu.Frame(0.0f);
     EXPECT_GT(EffectsGpu::LitPixels(bare), ambient ? 30 : 150) << key;
-    label.SetText(key.c_str(), 2, 0.0f, 0.0f, 20, -12, glm::vec4(0.85f, 0.9f, 1.0f, 1.0f));
+    label.SetText(key.c_str(), TextAnchor::TopLeft, 0.0f, 0.0f, 20, -12, glm::vec4(0.85f, 0.9f, 1.0f, 1.0f));
     gpu.effects->Render();  // the frame above emptied the lists
     const auto frame = gpu.Frame(0.0f, labels.Records());
     gpu.effects->Clear();

@@ -55,7 +55,8 @@ protected:
     ScreenHeight = saved_.y;
   }
   // Sets a text and returns the quad events it published.
-  std::pair<int, int> Set(ScreenText& text, const char* s, int anchor = 0, float x = 0, float y = 0) {
+  std::pair<int, int> Set(ScreenText& text, const char* s, TextAnchor anchor = TextAnchor::BottomLeft, float x = 0,
+                          float y = 0) {
     recorder.events.clear();
     text.SetText(s, anchor, x, y, 0, 0, glm::vec4(1, 0.5f, 0.25f, 1));
     return {recorder.Count("CreateFontQuad"), recorder.Count("ReleaseFontQuad")};
@@ -131,9 +132,9 @@ TEST_F(FontTest, ReconcilesQuadsCharacterByCharacter) {
 
 TEST_F(FontTest, LaysOutFromTheAnchorWithAlignment) {
   ScreenText text(&font, &recorder);
-  // Anchor 8 (right/top) at 0, 0, centred: shift = (12 + 12 + 12) / 2.
+  // Right/top at 0, 0, centred: shift = (12 + 12 + 12) / 2.
   text.SetAlignment(ScreenText::Centred);
-  Set(text, "100", 8);
+  Set(text, "100", TextAnchor::TopRight);
   const int shift = 18;
   const auto& q = text.Quads();
   EXPECT_FLOAT_EQ(q[0]->Position().x, 1.0f + 2.0f * (3 - shift) / 1280.0f);
@@ -141,13 +142,13 @@ TEST_F(FontTest, LaysOutFromTheAnchorWithAlignment) {
   EXPECT_FLOAT_EQ(q[1]->Position().x, 1.0f + 2.0f * (12 + 1 - shift) / 1280.0f);
   EXPECT_EQ(q[0]->GetRenderRecord()->pixelBlock[4], glm::vec4(1, 0.5f, 0.25f, 1));
   EXPECT_EQ(q[0]->GetRenderRecord()->pixelBlock[2][0], 1.0f);
-  // Right alignment ends the text at the anchor; anchor 4 is the centre.
+  // Right alignment ends the text at the anchor.
   text.SetAlignment(ScreenText::Right);
-  Set(text, "100", 4, 0.25f, 0.0f);
+  Set(text, "100", TextAnchor::Centre, 0.25f, 0.0f);
   EXPECT_FLOAT_EQ(q[0]->Position().x, 0.5f + 2.0f * (3 - 36) / 1280.0f);
-  // Anchor 0 (left/bottom), left aligned, 10 px offsets.
+  // Left/bottom, left aligned, 10 px offsets.
   text.SetAlignment(ScreenText::Left);
-  text.SetText("1", 0, 0.0f, 0.0f, 10, 10, glm::vec4(1));
+  text.SetText("1", TextAnchor::BottomLeft, 0.0f, 0.0f, 10, 10, glm::vec4(1));
   EXPECT_FLOAT_EQ(q[0]->Position().x, -1.0f + 2.0f * 13 / 1280.0f);
   EXPECT_FLOAT_EQ(q[0]->Position().y, -1.0f + 2.0f * 6 / 720.0f);
 }
