@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 
 FrameTimer::FrameTimer(double decay) : clock_(&platform::CurrentClock()), decay_(decay) {
-  threadId_ = platform::CurrentThreadId();
   frequency_ = clock_->Frequency();
   start_ = clock_->Counter();
   samples_[0] = start_;
@@ -13,7 +12,7 @@ FrameTimer::FrameTimer(double decay) : clock_(&platform::CurrentClock()), decay_
 }
 
 double FrameTimer::Signal() {
-  for (int i = window_; i > 0; --i) samples_[i] = samples_[i - 1];
+  for (int i = kWindow; i > 0; --i) samples_[i] = samples_[i - 1];
   samples_[0] = clock_->Counter();
   if (sampleCount_ < 255) ++sampleCount_;
 
@@ -21,7 +20,7 @@ double FrameTimer::Signal() {
   totalSeconds_ = static_cast<double>(samples_[0] - start_) / freq;
   rawDelta_ = static_cast<double>(samples_[0] - samples_[1]) / freq;
 
-  const int n = std::min<int>(window_, sampleCount_ - 1);
+  const int n = std::min<int>(kWindow, sampleCount_ - 1);
   int64_t sum = 0;
   double weight = 1.0, totalWeight = 0.0;
   for (int i = 0; i < n; ++i) {

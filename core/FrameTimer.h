@@ -11,6 +11,9 @@ class PerformanceClock;
 
 class FrameTimer {
 public:
+  // The smoothed delta averages at most this many of the latest frames.
+  static constexpr int kWindow = 10;
+
   // Reads the clock current at construction (the system clock unless a test set one).
   explicit FrameTimer(double decay);
 
@@ -21,18 +24,16 @@ public:
   double RawDelta() const { return rawDelta_; }
   double TotalSeconds() const { return totalSeconds_; }
   uint8_t SampleCount() const { return sampleCount_; }
-  uint8_t Window() const { return window_; }
+  uint8_t Window() const { return kWindow; }
 
 private:
   platform::PerformanceClock* clock_;
-  std::array<int64_t, 256> samples_{};
+  std::array<int64_t, kWindow + 1> samples_{};  // newest first
   int64_t frequency_ = 0;
   int64_t start_ = 0;
   double totalSeconds_ = 0;
   double rawDelta_ = 0;
   double smoothedDelta_ = 0;
   double decay_ = 0;
-  uint32_t threadId_ = 0;
   uint8_t sampleCount_ = 0;
-  uint8_t window_ = 10;
 };

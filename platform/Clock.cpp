@@ -24,6 +24,4 @@ PerformanceClock& CurrentClock() { return g_clock ? *g_clock : SystemClock(); }
 
 void SetClock(PerformanceClock* clock) { g_clock = clock; }
 
-uint32_t CurrentThreadId() { return static_cast<uint32_t>(SDL_ThreadID()); }
-
 }  // namespace platform

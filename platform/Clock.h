@@ -19,8 +19,6 @@ PerformanceClock& SystemClock();
 PerformanceClock& CurrentClock();
 void SetClock(PerformanceClock* clock);  // null restores the system clock
 
-uint32_t CurrentThreadId();
-
 // A clock whose counter moves only when told to.
 class ManualClock final : public PerformanceClock {
 public:

@@ -4,14 +4,14 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev libtinyxml2-dev
   libassimp-dev libopenal-dev libsndfile1-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev
-  xvfb xauth xdotool x11-utils imagemagick
-  libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
-  glslang-tools fonts-dejavu-core
+  xvfb xauth xdotool x11-utils
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  glslang-tools
   clang libclang-rt-14-dev
   fonts-jura
 )

@@ -233,11 +233,7 @@ void AssetManager::AddUnitVertMesh() {
 
 void AssetManager::BuildGeometryBuffers() {
   if (!geometryDirty_) return;
-  if (gpu_) {
-    if (geometryUploaded_) gpu_->ReleaseGeometry();
-    gpu_->UploadGeometry(vertices_, indices_);
-    geometryUploaded_ = true;
-  }
+  if (gpu_) gpu_->UploadGeometry(vertices_, indices_);
   geometryDirty_ = false;
 }
 
@@ -335,7 +331,6 @@ bool AssetManager::HasTexture(const std::string& key) const { return loadedTextu
 
 void AssetManager::ReleaseAll() {
   if (gpu_) {
-    if (geometryUploaded_) gpu_->ReleaseGeometry();
     for (auto& [key, texture] : textures_)
       if (texture) gpu_->ReleaseTexture(texture);
     for (auto& [key, set] : shaderSets_) {
@@ -343,7 +338,6 @@ void AssetManager::ReleaseAll() {
     }
     if (computeShader_) gpu_->ReleaseShader(computeShader_);
   }
-  geometryUploaded_ = false;
   textures_.clear();
   loadedTextures_.clear();
   shaderSets_.clear();

@@ -91,7 +91,6 @@ private:
   std::vector<uint32_t> indices_;
   std::vector<Vertex> vertices_;
   bool geometryDirty_ = false;
-  bool geometryUploaded_ = false;
   GpuHandle computeShader_ = 0;
   Sampler* sampler_ = nullptr;
   std::unordered_set<std::string> loadedTextures_;  // decoded, whether or not a GPU took them

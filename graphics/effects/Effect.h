@@ -27,7 +27,6 @@ public:
 
   virtual void Activate() { active = true; }
   virtual void Deactivate() { active = false; }
-  virtual void Reserved() {}
   virtual void SetLooping(bool value) { looping = value; }
   virtual void SetActive(bool value) { active = value; }
   // Submits the effect's records to its renderer.

@@ -19,7 +19,6 @@ public:
   void UploadGeometry(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) override {
     gpu_.SetGeometry(vertices, indices);
   }
-  void ReleaseGeometry() override {}  // SetGeometry replaces the buffers; GpuAssets::ReleaseAll frees them
 
   Sampler* CreateSampler() override { return gpu_.SharedSampler(); }  // owned by GpuAssets
 

@@ -24,9 +24,9 @@ public:
   // Frees every stage of the set (and whatever the renderer linked from them).
   virtual void ReleaseShaderSet(ShaderSet& set) = 0;
 
-  // Replaces the shared vertex and index buffers with these contents.
+  // Replaces the shared vertex and index buffers (and frees the old ones)
+  // with these contents.
   virtual void UploadGeometry(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) = 0;
-  virtual void ReleaseGeometry() = 0;
 
   // Point filtering, linear mips, mirrored addressing on every axis.
   virtual Sampler* CreateSampler() = 0;

@@ -234,7 +234,6 @@ TEST_F(AssetManagerTest, MeshesShareOneBufferWithRelativeIndices) {
   assets.AddMesh("C", a);
   assets.BuildGeometryBuffers();
   EXPECT_EQ(gpu.uploads, 2);
-  EXPECT_EQ(gpu.geometryReleases, 1);
 }
 
 TEST_F(AssetManagerTest, ReleaseAllFreesWhatTheGpuMade) {

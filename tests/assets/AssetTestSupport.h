@@ -22,7 +22,6 @@ public:
   void ReleaseShader(GpuHandle shader) override;
   void ReleaseShaderSet(ShaderSet& set) override;
   void UploadGeometry(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) override;
-  void ReleaseGeometry() override { ++geometryReleases; }
   Sampler* CreateSampler() override;
 
   std::vector<std::unique_ptr<Texture>> textures;
@@ -30,7 +29,7 @@ public:
   std::vector<TextureImage> images;
   std::vector<ShaderCall> shaders;
   int texturesReleased = 0, shadersReleased = 0, setsReleased = 0;
-  int uploads = 0, geometryReleases = 0, samplersCreated = 0;
+  int uploads = 0, samplersCreated = 0;
   size_t uploadedVertices = 0, uploadedIndices = 0;
   Sampler sampler;
   GpuHandle nextShader = 1;
