@@ -8,12 +8,13 @@
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Log.h"
+#include "platform/Sanitizer.h"
 
 namespace platform {
 namespace {
 bool g_closeRequested = false;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if KESTROVA_ASAN
 // The leak checker reports at exit. Allocations of libraries unloaded by then
 // (the GL driver goes with the context) have no names to match the
 // suppressions against, so every library loaded now stays loaded.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "GameProcess.h"
+#include "platform/Sanitizer.h"
 
 using namespace std::chrono_literals;
 
@@ -22,7 +23,7 @@ constexpr auto kStartUp = 120s;
 constexpr auto kReply = 30s;
 // From the close request to the end of the process: one more frame, then
 // the shutdown. Sanitizer builds get more time for their slower frames.
-#if defined(__SANITIZE_ADDRESS__)
+#if KESTROVA_ASAN
 constexpr auto kQuit = 10s;
 #else
 constexpr auto kQuit = 2s;
