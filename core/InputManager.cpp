@@ -92,7 +92,7 @@ void InputManager::Update(float dt) {
     if (heldCodes_.size() >= before) ++i;
   }
 
-  if (!padConnected_) return;
+  // The pad is polled every frame, so one plugged in (again) is seen at once.
   PollGamePad();
   for (size_t i = 0; i < heldPadControls_.size();) {
     const uint8_t code = heldPadControls_[i];
@@ -146,12 +146,16 @@ void InputManager::ReleaseQueued(std::deque<uint8_t>& queue, KeyState* records, 
 }
 
 void InputManager::PollGamePad() {
-  const platform::PadState s = gamePad_->GetState(0);
+  platform::PadState s = gamePad_->GetState(0);
   if (!s.connected) {
     padConnected_ = false;
-    return;
+    if (!previousPad_.connected) return;
+    // Just unplugged: whatever it held is let go, as if released.
+    s = platform::PadState{};
+  } else {
+    padConnected_ = true;
+    if (s.packet == previousPad_.packet && previousPad_.connected) return;
   }
-  if (s.packet == previousPad_.packet && previousPad_.connected) return;
   for (uint8_t b = 0; b < platform::PadButtonCount; ++b) {
     KeyState& k = padControls_[b];
     if (s.buttons[b] && !previousPad_.buttons[b]) {

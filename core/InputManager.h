@@ -65,6 +65,8 @@ public:
   void PressKey(uint8_t code);
   void QueuePadControl(uint8_t code);
   void ReleasePadControl(uint8_t code);
+  // Reads the pad: edges become queued controls. A pad that goes away
+  // releases what it held; one that comes back is read from an all-up state.
   void PollGamePad();
   void UpdateTrigger(float value, float previous, uint8_t code);
   void UpdateStickAxis(float value, uint8_t code);
@@ -75,7 +77,7 @@ public:
   const int32_t* GetMousePosition() const { return &mouse_.x; }
 
   bool MouseCaptured() const { return mouseCaptured_; }
-  bool PadConnected() const { return padConnected_; }
+  bool PadConnected() const { return padConnected_; }  // as of the last poll
   const KeyState& Key(uint8_t code) const { return keys_[code]; }
   const KeyState& PadRecord(uint8_t code) const { return padControls_[code]; }
   const std::deque<uint8_t>& HeldCodes() const { return heldCodes_; }

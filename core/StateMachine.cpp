@@ -83,14 +83,13 @@ bool StateMachine::Update() {
 }
 
 void StateMachine::Subscribe(IState* state) {
+  // The pad events with or without a pad: one plugged in later reaches the
+  // state at once (without a pad nothing publishes them).
   for (const char* name : kKeyEvents) input_->Publisher::Subscribe(state, name);
-  if (input_->PadConnected()) {
-    for (const char* name : kPadEvents) input_->Publisher::Subscribe(state, name);
-  }
+  for (const char* name : kPadEvents) input_->Publisher::Subscribe(state, name);
 }
 
 void StateMachine::Unsubscribe(IState* state) {
-  // The pad events unconditionally: a pad may have gone since the subscription.
   for (const char* name : kKeyEvents) input_->Publisher::Unsubscribe(state, name);
   for (const char* name : kPadEvents) input_->Publisher::Unsubscribe(state, name);
 }

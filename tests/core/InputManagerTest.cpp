@@ -252,17 +252,47 @@ TEST_F(PadTest, StickTiltPublishesEveryFrameUntilBackInside) {
   EXPECT_TRUE(rec.events.empty());
 }
 
-TEST_F(PadTest, DisconnectStopsPollingForTheRestOfTheRun) {
-  platform::PadState s;
-  Poll(s);  // disconnected
+TEST_F(PadTest, UnpluggingReleasesWhatWasHeldAndAPadThatComesBackIsReadAgain) {
+  platform::PadState held = connected;
+  held.buttons[platform::PadA] = true;
+  held.leftTrigger = 0.8f;
+  held.rightX = 0.9f;
+  Poll(held);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"ButtonDown 10", "ButtonDown 14", "Tilt 18"}));
+
+  Poll(platform::PadState{});  // unplugged
   EXPECT_FALSE(input.PadConnected());
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"ButtonUp 10", "ButtonUp 14"}));
+  Poll(platform::PadState{});
+  EXPECT_TRUE(rec.events.empty());
+  for (uint8_t code = 0; code < PadControlCount; ++code) EXPECT_EQ(input.PadRecord(code).state, KeyPhase::Up) << int(code);
+
+  // Back with B down: read at once, against an all-up pad.
   const int reads = pad.reads;
   platform::PadState back = connected;
   back.buttons[platform::PadB] = true;
   Poll(back);
+  EXPECT_GT(pad.reads, reads);
+  EXPECT_TRUE(input.PadConnected());
+  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonDown 11"});
+  back.buttons[platform::PadB] = false;
   Poll(back);
-  EXPECT_EQ(pad.reads, reads);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonUp 11"});
+}
+
+TEST(PadStart, APadPluggedInAfterStartIsRead) {
+  FakeCursor cursor;
+  platform::FakeGamePad pad;  // none at start
+  InputManager input(&cursor, &pad);
+  Recorder rec(input);
+  EXPECT_FALSE(input.PadConnected());
+  input.Update(0.02f);
+  platform::PadState s = ConnectedState();
+  s.buttons[platform::PadStart] = true;
+  pad.Set(s);
+  input.Update(0.02f);
+  EXPECT_TRUE(input.PadConnected());
+  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonDown 4"});
 }
 
 TEST(PadValues, DeadZonesThresholdAndDirection) {

@@ -234,29 +234,32 @@ TEST_F(StateMachineTest, ListenerFollowsThePlayerPositionOnly) {
   EXPECT_EQ(machine.Audio().Listeners()[0], machine.Camera());
 }
 
-TEST(StateMachinePad, PadEventsReachOnlyStatesEnteredWhileConnected) {
+TEST(StateMachinePad, APadPluggedInWhileAStateIsOnTopReachesThatState) {
   platform::ManualClock clock(1000000);
   ClockScope clockScope(&clock);
   FakeCursor cursor;
-  platform::FakeGamePad pad;
-  platform::PadState connected;
-  connected.connected = true;
-  pad.Set(connected);
+  platform::FakeGamePad pad;  // none at start
   InputManager input(&cursor, &pad);
   std::vector<std::string> log;
   TestState a(0, log), b(1, log), c(2, log), d(3, log), e(4, log), f(5, log);
   RecordingWorld world;
   StateMachine machine;
   ASSERT_TRUE(machine.Initialize(&input, {&a, &b, &c, &d, &e, &f}, &world));
-  EXPECT_TRUE(input.IsSubscribed(&a, "ButtonDown"));
-  // Unplugged: the next pushes subscribe no pad events; unsubscribing stays clean.
-  pad.state.connected = false;
-  input.Update(0.016f);
   a.Request(1, true);
   machine.Update();
-  EXPECT_FALSE(input.IsSubscribed(&a, "ButtonDown"));
+  platform::PadState s;
+  s.connected = true;
+  s.buttons[platform::PadA] = true;
+  pad.Set(s);
+  log.clear();
+  machine.Update();
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "1 ButtonDown") != log.end());
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "0 ButtonDown") == log.end()) << "only the top state";
+  // Leaving a state takes its pad subscriptions with it.
+  b.Request(0, false);
+  machine.Update();
   EXPECT_FALSE(input.IsSubscribed(&b, "ButtonDown"));
-  EXPECT_TRUE(input.IsSubscribed(&b, "KeyDown"));
+  EXPECT_TRUE(input.IsSubscribed(&a, "ButtonDown"));
   machine.Shutdown();
 }
 
