@@ -4,9 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include <glm/geometric.hpp>
@@ -44,6 +47,48 @@ std::string ResolveFile(const std::string& base, const std::string& name) {
   return resolved ? resolved->string() : std::string();
 }
 
+// Holds back what is written on standard error while it lives: ALSA and
+// OpenAL Soft report a missing sound card there, line by line, while the
+// default device is tried. Release hands the text over and restores stderr.
+class StderrHold {
+public:
+  StderrHold() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    file_ = std::tmpfile();
+    if (saved_ < 0 || !file_ || ::dup2(::fileno(file_), STDERR_FILENO) < 0) Restore();
+  }
+  ~StderrHold() { Release(); }
+  StderrHold(const StderrHold&) = delete;
+  StderrHold& operator=(const StderrHold&) = delete;
+
+  std::string Release() {
+    std::string text;
+    if (saved_ >= 0 && file_) {
+      std::fflush(stderr);
+      std::rewind(file_);
+      char buffer[1024];
+      for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), file_)) > 0;) text.append(buffer, n);
+    }
+    Restore();
+    return text;
+  }
+
+private:
+  void Restore() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+  }
+
+  int saved_ = -1;
+  std::FILE* file_ = nullptr;
+};
+
 }  // namespace
 
 float VolumeToGain(float value, float minimum, float maximum) {
@@ -63,7 +108,12 @@ bool Engine::Init(const EngineConfig& config) {
   config_ = config;
   sampleRate_ = config.sampleRate;
   if (config.output == EngineConfig::Output::Default) {
+    // No device at all is normal (servers, CI): the drivers' complaints about
+    // it stay off the terminal. When a device opens they are passed on.
+    StderrHold hold;
     device_ = alcOpenDevice(nullptr);
+    const std::string driverText = hold.Release();
+    if (device_ && !driverText.empty()) std::fputs(driverText.c_str(), stderr);
     if (device_) {
       context_ = alcCreateContext(device_, nullptr);
       if (!context_) {
@@ -109,7 +159,10 @@ bool Engine::Init(const EngineConfig& config) {
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alDopplerFactor(0.0f);
   ApplyListener();
-  platform::Log("Sound output: " + deviceName_, kChannel);
+  if (loopback_ && config.output == EngineConfig::Output::Default)
+    platform::Log("Sound output: no sound device, playing silently on the loopback device", kChannel);
+  else
+    platform::Log("Sound output: " + deviceName_, kChannel);
   lastTickNs_ = 0;
   return true;
 }

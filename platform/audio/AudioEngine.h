@@ -34,7 +34,8 @@ using ParameterId = uint32_t;
 constexpr GameObjectId kInvalidGameObject = ~GameObjectId{0};
 
 struct EngineConfig {
-  // Default: the system's device, the loopback device when none opens.
+  // Default: the system's device; without one, quietly the loopback device
+  // (the drivers' complaints stay off the terminal, "AUDIO" says it once).
   // None opens nothing, so Init fails (for tests of that path).
   enum class Output { Default, Loopback, None } output = Output::Default;
   // Loopback only: Tick renders (and discards) the time passed since the last
