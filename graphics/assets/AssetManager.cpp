@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "core/DebugConsole.h"
 #include "graphics/assets/DdsReader.h"
@@ -23,10 +24,20 @@ std::filesystem::path Resolve(const std::string& contentPath) {
 
 float FloatAttr(const tinyxml2::XMLElement* e, const char* name) { return e ? e->FloatAttribute(name, 0.0f) : 0.0f; }
 
+// The file's last write time; nullopt when there is no such file.
+std::optional<std::filesystem::file_time_type> WriteTime(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return time;
+}
+
 }  // namespace
 
 bool LoadBinaryFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
-  if (path.empty()) return false;
+  std::error_code ec;
+  // A folder opens as a stream here, of an absurd size.
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
   const std::streamoff size = in.tellg();
@@ -52,6 +63,7 @@ void AssetManager::LoadManifest(const std::string& path) {
     Log("!!! Asset doc has bad format.");
     return;
   }
+  const int importsBefore = fbxImports_, writtenBefore = cachesWritten_;
   for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
     const char* altPath = e->Attribute("altPath");
     const char* elementPath = e->Attribute("path");
@@ -78,25 +90,34 @@ void AssetManager::LoadManifest(const std::string& path) {
   }
   AddUnitVertMesh();
   BuildGeometryBuffers();
+  // A first start imports every model: one line for all of them.
+  if (const int imported = fbxImports_ - importsBefore; imported > 0) {
+    Log("Imported " + std::to_string(imported) + " models, wrote " + std::to_string(cachesWritten_ - writtenBefore) +
+        " mesh caches");
+  }
 }
 
 void AssetManager::LoadFbxMesh(const std::string& path, const std::string& key, const std::string& cachePath) {
   const std::filesystem::path model = Resolve(path);
   const std::optional<ModelSource> source = model.empty() ? std::nullopt : StatModel(model);
   std::filesystem::path cacheFile;
+  std::optional<std::filesystem::file_time_type> cacheTime;
   if (!cachePath.empty()) {
     if (auto p = platform::ContentPathForWriting(cachePath)) cacheFile = *p;
+    cacheTime = cacheFile.empty() ? std::nullopt : WriteTime(cacheFile);
+    // No cache yet is normal (a first start): the model is imported quietly.
     std::vector<uint8_t> bytes;
-    if (cacheFile.empty() || !LoadBinaryFile(cacheFile, bytes)) {
+    if (cacheFile.empty() || (cacheTime && !LoadBinaryFile(cacheFile, bytes))) {
       Log("!!! File could not open: " + cachePath);
-    } else if (auto cache = DecodeMeshCache(bytes); cache && MeshCacheIsFresh(*cache, source)) {
-      for (const Pivot& p : cache->pivots) pivots_[p.name] = p.position;
-      AddMesh(key, cache->mesh);
-      ++cacheLoads_;
-      return;
+    } else if (cacheTime) {
+      if (auto cache = DecodeMeshCache(bytes); cache && MeshCacheIsFresh(*cache, source)) {
+        for (const Pivot& p : cache->pivots) pivots_[p.name] = p.position;
+        AddMesh(key, cache->mesh);
+        ++cacheLoads_;
+        return;
+      }
     }
   }
-  Log(path + " to string...");
   if (!source) return;  // no model and no usable cache: nothing is registered
   std::vector<MeshData> meshes;
   std::string error;
@@ -106,6 +127,10 @@ void AssetManager::LoadFbxMesh(const std::string& path, const std::string& key, 
     return;
   }
   if (!meshes.empty()) AddMesh(key, meshes.front());
+  if (!cacheFile.empty()) {
+    const auto written = WriteTime(cacheFile);
+    if (written && written != cacheTime) ++cachesWritten_;
+  }
 }
 
 void AssetManager::LoadShader(const std::string& path, const std::string& key, const std::string& type, int layer) {

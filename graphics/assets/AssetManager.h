@@ -71,9 +71,11 @@ public:
   const std::unordered_map<std::string, glm::vec3>& Pivots() const { return pivots_; }
   const std::unordered_map<std::string, MeshRange>& Meshes() const { return meshes_; }
 
-  // How many models came from an FBX import and how many from their cache.
+  // How many models came from an FBX import, how many from their cache, and
+  // how many imports wrote their cache.
   int FbxImports() const { return fbxImports_; }
   int CacheLoads() const { return cacheLoads_; }
+  int CachesWritten() const { return cachesWritten_; }
 
   void ReleaseAll();
 
@@ -97,4 +99,5 @@ private:
   std::unordered_set<std::string> missingLogged_;
   int fbxImports_ = 0;
   int cacheLoads_ = 0;
+  int cachesWritten_ = 0;
 };

@@ -258,3 +258,52 @@ TEST_F(AssetManagerTest, ReleaseAllFreesWhatTheGpuMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first start has no mesh caches: every model is imported and its cache
+// written, with one line for all of them; the next start reads the caches
+// and says nothing. A cache that exists but cannot be read is named.
+TEST_F(AssetManagerTest, FirstStartImportsQuietlyWithOneLineForTheCaches) {
+  content.CopyFromBuild("Assets/Models/Bullet.fbx");
+  content.CopyFromBuild("Assets/Models/Missile.fbx");
+  content.Write("Assets/assets.xml",
+                "<Assets>"
+                "<FBX path=\"Assets/Models/Bullet.fbx\" altPath=\"Assets/Models/Bullet.bin\" keyName=\"Bullet\"/>"
+                "<FBX path=\"Assets/Models/Missile.fbx\" altPath=\"Assets/Models/Missile.bin\" keyName=\"Missile\"/>"
+                "</Assets>");
+  const int banner = MainLogCount("");  // the console's own lines
+  {
+    AssetManager first(&gpu);
+    first.LoadManifest("Assets/assets.xml");
+    EXPECT_EQ(first.FbxImports(), 2);
+    EXPECT_EQ(first.CachesWritten(), 2);
+  }
+  EXPECT_EQ(MainLogCount(""), banner + 1);
+  EXPECT_TRUE(MainLogHas("Imported 2 models, wrote 2 mesh caches"));
+  EXPECT_TRUE(std::filesystem::exists(content.Root() / "Assets/Models/Bullet.bin"));
+
+  ClearLog();
+  {
+    AssetManager second(&gpu);
+    second.LoadManifest("Assets/assets.xml");
+    EXPECT_EQ(second.CacheLoads(), 2);
+    EXPECT_TRUE(second.HasMesh("Missile"));
+  }
+  EXPECT_EQ(MainLogCount(""), banner);
+
+  // A folder where a cache should be: named, imported, not counted as written.
+  ClearLog();
+  std::filesystem::remove(content.Root() / "Assets/Models/Missile.bin");
+  std::filesystem::create_directory(content.Root() / "Assets/Models/Missile.bin");
+  {
+    AssetManager third(&gpu);
+    third.LoadManifest("Assets/assets.xml");
+    EXPECT_TRUE(third.HasMesh("Missile"));
+  }
+  EXPECT_EQ(MainLogCount(""), banner + 2);
+  EXPECT_TRUE(MainLogHas("!!! File could not open: Assets/Models/Missile.bin"));
+  EXPECT_TRUE(MainLogHas("Imported 1 models, wrote 0 mesh caches"));
+}
+
+}  // namespace

@@ -505,9 +505,9 @@ protected:
 TEST_F(MeshCacheCycle, FirstLoadImportsAndWritesTheCacheTheNextUsesIt) {
   AssetManager first;
   const std::vector<Vertex> imported = Load(first);
-  EXPECT_TRUE(MainLogHas("!!! File could not open: Models/Ship.bin"));
-  EXPECT_TRUE(MainLogHas("Models/Ship.fbx to string..."));
+  EXPECT_EQ(MainLogCount("!!! "), 0) << "no cache yet is normal";
   EXPECT_EQ(first.FbxImports(), 1);
+  EXPECT_EQ(first.CachesWritten(), 1);
   ASSERT_TRUE(std::filesystem::exists(cache));
   std::optional<MeshCacheFile> written = DecodeMeshCache(ReadAll(cache));
   ASSERT_TRUE(written);

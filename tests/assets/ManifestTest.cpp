@@ -52,8 +52,8 @@ const char* const kBounds[] = {"PlayerShipBounds", "ScoutShipBounds", "HeavyShip
 const char* const kManeuvers[] = {"UpDown", "SideSide", "Spiral", "LoopBack", "LoopDown", "RollRight"};
 
 TEST_F(GameManifest, EveryKeyTheGameAsksForResolves) {
-  // A missing cache (first run after the models were generated) is the one expected complaint.
-  EXPECT_EQ(MainLogCount("!!! "), MainLogCount("!!! File could not open: Assets/Models/")) << "nothing failed to load";
+  // A missing cache (first run after the models were generated) is no complaint either.
+  EXPECT_EQ(MainLogCount("!!! "), 0) << "nothing failed to load";
   for (const char* key : kMeshes) {
     EXPECT_TRUE(assets->HasMesh(key)) << key;
     EXPECT_GT(assets->GetMesh(key)->indexCount, 0) << key;
