@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TempHome.h"
+#include "core/DebugConsole.h"
 #include "platform/Paths.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +166,64 @@ TEST_F(SettingsTest, SaveWritesAllEightInIdOrderAndReadsBack) {
   EXPECT_FLOAT_EQ(GameSettings::Gamma, 0.05f);
   EXPECT_EQ(GameSettings::ResolutionMode, 3);
   EXPECT_TRUE(GameSettings::Fullscreen);
+}
+
+// A user file that cannot be used as it stands is named once on "MAIN" with
+// the reason; the defaults stand in (the default file for a file that cannot
+// be read at all, the built-in values for single bad values); the file keeps
+// its bytes.
+TEST_F(SettingsTest, UnusableUserFileIsNamedOnceWithTheReasonAndLeftAlone) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* reason;
+    float master, sfx, gamma;  // after the load
+  } cases[] = {
+      {"truncated", "<?xml version=\"1.0\"?>\n<Root>\n  <Setting ID=\"1\" value=\"40\"/>\n  <Sett",
+       " cannot be read (not well-formed XML at line 4): the defaults are used", 70, 100, 1},
+      {"not XML", "master=40\nsfx=20\n", " cannot be read (not well-formed XML at line 1): the defaults are used", 70,
+       100, 1},
+      {"empty", "", " cannot be read (empty): the defaults are used", 70, 100, 1},
+      {"no root element", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n",
+       " cannot be read (no root element): the defaults are used", 70, 100, 1},
+      {"one value out of range",
+       "<Root><Setting ID=\"1\" value=\"150\"/><Setting ID=\"3\" value=\"40\"/></Root>",
+       ": MasterVolume 150 is outside 0 to 100; the defaults are used for them", 100, 40, 1},
+      {"several bad values",
+       "<Root><Setting ID=\"0\" value=\"0\"/><Setting ID=\"1\" value=\"loud\"/>"
+       "<Setting ID=\"3\" value=\"40\"/><Setting ID=\"5\" value=\"9\"/><Setting ID=\"7\" value=\"maybe\"/></Root>",
+       ": Gamma 0 is outside 0.05 to 2 (and 3 more); the defaults are used for them", 100, 40, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDefault(R"(<Setting ID="1" value="70"/>)");
+    Write(UserFile(), c.text);
+    GameSettings::ApplyBuiltInDefaults();
+    DebugConsole::DeleteInstance();
+    const size_t banner = DebugConsole::GetInstance()->Channel("MAIN")->size();
+    LoadSettings("Settings\\Custom_Settings.xml");
+    const auto& lines = *DebugConsole::GetInstance()->Channel("MAIN");
+    std::string logged;
+    for (size_t i = banner; i < lines.size(); ++i) logged += lines[i].View();  // a long line comes in pieces
+    logged.erase(logged.find_last_not_of(' ') + 1);
+    EXPECT_EQ(logged.rfind("Settings file " + UserFile().string(), 0), 0u) << logged;
+    EXPECT_NE(logged.find(c.reason), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Settings file", 1), std::string::npos) << "named once: " << logged;
+    EXPECT_FLOAT_EQ(GameSettings::MasterVolume, c.master);
+    EXPECT_FLOAT_EQ(GameSettings::SFXVolume, c.sfx);
+    EXPECT_FLOAT_EQ(GameSettings::Gamma, c.gamma);
+    EXPECT_FLOAT_EQ(GameSettings::MouseSensitivity, 1.0f);
+    EXPECT_FALSE(GameSettings::Fullscreen);
+    EXPECT_EQ(Read(UserFile()), c.text) << "the file is left as it is";
+  }
+  // A good file, a missing one and the folder itself say nothing.
+  for (const char* relative : {"Settings\\Custom_Settings.xml", "Settings\\Nothing.xml", ""}) {
+    WriteUser(R"(<Setting ID="1" value="40"/>)");
+    DebugConsole::DeleteInstance();
+    const size_t banner = DebugConsole::GetInstance()->Channel("MAIN")->size();
+    LoadSettings(relative);
+    EXPECT_EQ(DebugConsole::GetInstance()->Channel("MAIN")->size(), banner) << relative;
+  }
 }
 
 TEST_F(SettingsTest, ShippedDefaultFileMatchesTheBuiltInValues) {
