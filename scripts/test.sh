@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and its tests (a release build and
-# an AddressSanitizer/UBSan build) and runs every test under a private Xvfb.
+# an AddressSanitizer/UBSan build, warnings as errors) and runs every test
+# under a private Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ jobs=$(nproc)
 
 run_tests() {
   local preset=$1
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DKESTROVA_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" --timeout 300
 }
@@ -28,20 +29,31 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# A bounded libFuzzer run of each content reader, seeded from the shipped files.
+# A bounded libFuzzer run of each content reader, seeded from the shipped
+# files. A crash fails the run with libFuzzer's whole report; the input that
+# caused it stays in build/fuzz/crashes/.
 run_fuzz() {
-  cmake --preset fuzz >/dev/null
+  cmake --preset fuzz -DKESTROVA_WERROR=ON >/dev/null
   cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
-  local work
+  local work crashes=build/fuzz/crashes
   work=$(mktemp -d)
+  mkdir -p "$crashes"
   mkdir -p "$work/level" "$work/loadout" "$work/mission"
   cp assets/LevelXML.xml assets/CollectionMissionLayout.xml "$work/level/"
   cp assets/LoadOuts/*.xml "$work/loadout/"
   cp tests/readers/fixtures/Missions/*.xml "$work/mission/"
   if compgen -G "assets/Missions/*.xml" >/dev/null; then cp assets/Missions/*.xml "$work/mission/"; fi
   for target in level loadout mission; do
-    build/fuzz/tests/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-5}" -timeout=10 -print_final_stats=1 \
-      "$work/$target" 2>&1 | tail -n 40
+    local log="$work/$target.log"
+    if ! build/fuzz/tests/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-5}" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$crashes/$target-" "$work/$target" >"$log" 2>&1; then
+      cat "$log"
+      echo "fuzz_$target failed; the input is in $crashes/"
+      rm -rf "$work"
+      return 1
+    fi
+    echo "fuzz_$target: $(grep -E '^Done' "$log")"
+    grep -E '^stat::' "$log"
   done
   rm -rf "$work"
 }
