@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Events.h"
 #include "core/GameSettings.h"
 #include "core/Screen.h"
 #include "platform/Keys.h"
@@ -23,7 +24,7 @@ InputManager::InputManager(platform::CursorControl* cursor, platform::GamePadRea
 void InputManager::HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case platform::WM_DESTROY:
-      Publisher::Publish("Close", nullptr, nullptr);
+      Publisher::Publish(ev::Close, nullptr, nullptr);
       break;
     case platform::WM_KEYDOWN: PressKey(static_cast<uint8_t>(wParam & 0xFF)); break;
     case platform::WM_LBUTTONDOWN: PressKey(1); break;
@@ -76,14 +77,14 @@ void InputManager::Update(float dt) {
     switch (k.state) {
       case 1:
         k.state = 2;
-        Publish("KeyDown", k, code);
+        Publish(ev::KeyDown, k, code);
         break;
       case 2:
         k.heldTime += dt;
         break;
       case 3:
         k.state = 4;
-        Publish("KeyUp", k, code);
+        Publish(ev::KeyUp, k, code);
         ReleaseQueued(heldCodes_, keys_, code);
         break;
       default:
@@ -101,20 +102,20 @@ void InputManager::Update(float dt) {
     switch (k.state) {
       case 1:
         k.state = 2;
-        Publish("ButtonDown", k, code);
+        Publish(ev::ButtonDown, k, code);
         break;
       case 2:
         k.heldTime += dt;
         break;
       case 3:
         k.state = 4;
-        Publish("ButtonUp", k, code);
+        Publish(ev::ButtonUp, k, code);
         ReleasePadControl(code);
         break;
       case 5:
       case 6:
         k.heldTime += dt;
-        Publish("Tilt", k, code);
+        Publish(ev::Tilt, k, code);
         break;
       case 7:
         ReleasePadControl(code);
@@ -212,7 +213,7 @@ void InputManager::OnMouseMove(intptr_t lParam) {
     mouse_.x = p.x;
     mouse_.y = p.y;
   }
-  Publisher::Publish("MouseMove", &mouse_, nullptr);
+  Publisher::Publish(ev::MouseMove, &mouse_, nullptr);
 }
 
 void InputManager::CaptureMouse() {

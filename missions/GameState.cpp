@@ -1,13 +1,14 @@
 #include "missions/GameState.h"
 
+#include "core/DebugConsole.h"
 #include "core/Events.h"
 #include "core/StateId.h"
 #include "core/StateMachine.h"
-#include "graphics/AssetManager.h"
-#include "graphics/Camera.h"
-#include "graphics/EffectManager.h"
-#include "graphics/FileLoader.h"
-#include "graphics/Renderer.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/render/Camera.h"
+#include "graphics/effects/EffectManager.h"
+#include "graphics/readers/FileLoader.h"
+#include "graphics/render/Renderer.h"
 #include "missions/MissionManager.h"
 #include "world/CruiserRequest.h"
 #include "world/ObjectLayer.h"
@@ -38,9 +39,13 @@ void GameState::LoadLevel() {
   std::vector<std::pair<Subscriber*, const char*>> made;
   for (const auto& [subscriber, event] : builders)
     if (subscriber && loader->SubscribeOnce(subscriber, event)) made.emplace_back(subscriber, event);
+  const size_t before = objects ? objects->ObjectCount() : 0;
   loader->LoadLevel(kLevelFile);
   // Level events outside the list (pick-ups) reach nobody at this load.
   for (const auto& [subscriber, event] : made) loader->Unsubscribe(subscriber, event);
+  if (objects)
+    LogLineTo("MAIN", "Level " + std::string(kLevelFile) + ": " + std::to_string(objects->ObjectCount() - before) +
+                          " objects");
 }
 
 std::vector<GameState::Wire> GameState::Wiring() const {

@@ -3,9 +3,9 @@
 #include "core/EffectDesc.h"
 #include "core/Events.h"
 #include "core/Object.h"
-#include "graphics/FileLoader.h"
-#include "graphics/ScreenObject.h"
-#include "graphics/ScreenText.h"
+#include "graphics/readers/FileLoader.h"
+#include "graphics/text/ScreenObject.h"
+#include "graphics/text/ScreenText.h"
 #include "world/CruiserRequest.h"
 #include "world/ObjectManager.h"
 

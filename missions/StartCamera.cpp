@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/Events.h"
-#include "graphics/Camera.h"
+#include "graphics/render/Camera.h"
 #include "world/ObjectManager.h"
 
 void StartCamera::HandleEvent(const char* eventName, Publisher*, void* data, void*) {

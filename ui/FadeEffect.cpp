@@ -2,8 +2,8 @@
 
 #include "core/Events.h"
 #include "core/Screen.h"
-#include "graphics/Renderer.h"
-#include "graphics/ScreenObject.h"
+#include "graphics/render/Renderer.h"
+#include "graphics/text/ScreenObject.h"
 
 FadeEffect::~FadeEffect() {
   if (quad_) quad_->Release("FadeEffect");

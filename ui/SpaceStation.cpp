@@ -5,7 +5,7 @@
 #include "core/AudioSystemWwise.h"
 #include "core/Events.h"
 #include "core/InputManager.h"
-#include "graphics/ScreenText.h"
+#include "graphics/text/ScreenText.h"
 
 SpaceStation::SpaceStation() { proxy->radius = kDockingRange; }
 

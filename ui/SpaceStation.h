@@ -39,6 +39,7 @@ public:
   // The input manager whose "KeyDown" the station hears (the cursor is
   // released there when docking).
   void SetInput(InputManager* manager) { input = manager; }
+  InputManager* GetInput() const { return input; }
   // The station menu closed.
   void Undock() { menuOpen = false; }
 

@@ -1,7 +1,7 @@
 #include "world/ObjectFactory.h"
 
 #include "core/DebugConsole.h"
-#include "graphics/AssetManager.h"
+#include "graphics/assets/AssetManager.h"
 #include "ui/SpaceStation.h"
 #include "world/Asteroid.h"
 #include "world/PickUp.h"

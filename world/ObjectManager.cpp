@@ -6,11 +6,11 @@
 #include "core/Events.h"
 #include "core/InputManager.h"
 #include "core/PointLight.h"
-#include "graphics/Camera.h"
-#include "graphics/EffectManager.h"
-#include "graphics/FileLoader.h"
-#include "graphics/Renderer.h"
-#include "graphics/ScreenObject.h"
+#include "graphics/render/Camera.h"
+#include "graphics/effects/EffectManager.h"
+#include "graphics/readers/FileLoader.h"
+#include "graphics/render/Renderer.h"
+#include "graphics/text/ScreenObject.h"
 #include "ships/Projectile.h"
 #include "ships/Ship.h"
 #include "ui/FadeEffect.h"
@@ -183,6 +183,15 @@ void ObjectManager::DetachLights(GameObject* owner) {
   owner->Release(kTag);
 }
 
+void ObjectManager::StopListening(Object* object) {
+  auto* station = static_cast<SpaceStation*>(object);
+  InputManager* input = station->GetInput();
+  if (!input) return;
+  input->Unsubscribe(station, ev::KeyDown);
+  station->SetInput(nullptr);
+  station->Release(kTag);
+}
+
 void ObjectManager::QueueDestroy(Object* object) {
   object->AddRef(kTag);
   destroyQueue_.push_back(object);
@@ -319,8 +328,7 @@ void ObjectManager::QueueEverything(bool clearing) {
         // The player ship's input, HUD layer and hit marker join here with it.
         static_cast<Ship*>(o)->ReleaseAttachments();
       } else if (o->GetType() == ObjectTypeId::SpaceStation) {
-        if (input_) input_->Unsubscribe(static_cast<SpaceStation*>(o), ev::KeyDown);
-        o->Release(kTag);
+        StopListening(o);
       }
       // Station menus, markers and buttons give up their input here with them.
       QueueDestroy(o);

@@ -105,6 +105,8 @@ public:
   void UnsubscribeEffects(Object* object);
   // Out of everything the manager hears from it (an object leaving the world).
   void ForgetObject(Object* object) { object->UnsubscribeAll(this); }
+  // The input's hold on a station, if it listens: withdrawn and released.
+  static void StopListening(Object* station);
   // Detaches every light of owner; owner is held across the call (the
   // lights hold it too and may be the last).
   static void DetachLights(GameObject* owner);

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/Events.h"
-#include "graphics/AssetManager.h"
+#include "graphics/assets/AssetManager.h"
 #include "ships/Beam.h"
 #include "ships/Bullet.h"
 #include "ships/Flare.h"

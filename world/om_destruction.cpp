@@ -12,9 +12,9 @@
 #include "core/Events.h"
 #include "core/InputManager.h"
 #include "core/PointLight.h"
-#include "graphics/Effect.h"
-#include "graphics/EffectManager.h"
-#include "graphics/ScreenObject.h"
+#include "graphics/effects/Effect.h"
+#include "graphics/effects/EffectManager.h"
+#include "graphics/text/ScreenObject.h"
 #include "ships/Component.h"
 #include "ships/Ship.h"
 #include "ui/FadeEffect.h"
@@ -29,13 +29,12 @@ constexpr uint32_t kPlayerDeathSound = 3882021984u;
 constexpr const char* kDeathExplosion = "DeathExplosion";
 
 // What an object of its kind holds on to besides the lists.
-void Unhook(ObjectManager& om, Object* object) {
+void Unhook(Object* object) {
   if (object->IsType(ObjectTypeId::Component)) static_cast<Component*>(object)->SetParent(nullptr);
   if (object->IsType(ObjectTypeId::Ship)) {
     static_cast<Ship*>(object)->ReleaseAttachments();
   } else if (object->GetType() == ObjectTypeId::SpaceStation) {
-    if (InputManager* input = om.Input()) input->Unsubscribe(static_cast<SpaceStation*>(object), ev::KeyDown);
-    object->Release(ObjectManager::kTag);  // the input's hold
+    ObjectManager::StopListening(object);  // and the input's hold released
   } else if (object->IsType(ObjectTypeId::Weapon) || object->IsType(ObjectTypeId::MissileDefense)) {
     // The station menu, buttons, markers and swarm launchers give up their
     // input here with their classes. A rail beam needs nothing: it leaves
@@ -46,7 +45,7 @@ void Unhook(ObjectManager& om, Object* object) {
 
 void Destroy(ObjectManager& om, Object* object) {
   if (!object) return;
-  Unhook(om, object);
+  Unhook(object);
   if (object->IsType(ObjectTypeId::GameObject)) {
     auto* g = static_cast<GameObject*>(object);
     if (!object->IsType(ObjectTypeId::Projectile)) om.Publish(ev::GainMoney, g->GetRewardAddress());

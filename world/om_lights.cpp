@@ -5,7 +5,7 @@
 
 #include "core/Events.h"
 #include "core/PointLight.h"
-#include "graphics/Renderer.h"
+#include "graphics/render/Renderer.h"
 #include "world/EventRows.h"
 #include "world/ObjectLayer.h"
 #include "world/ObjectManager.h"

@@ -9,7 +9,7 @@
 #include "core/AudioSystemWwise.h"
 #include "core/Events.h"
 #include "core/PointLight.h"
-#include "graphics/AssetManager.h"
+#include "graphics/assets/AssetManager.h"
 #include "ships/Beam.h"
 #include "ships/Bullet.h"
 #include "ships/Component.h"

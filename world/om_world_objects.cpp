@@ -3,7 +3,7 @@
 
 #include "core/Events.h"
 #include "core/PointLight.h"
-#include "graphics/ScreenText.h"
+#include "graphics/text/ScreenText.h"
 #include "ui/SpaceStation.h"
 #include "world/Asteroid.h"
 #include "world/EventRows.h"

@@ -6,11 +6,12 @@
 
 #include "core/Events.h"
 #include "core/StateId.h"
-#include "graphics/Camera.h"
-#include "graphics/FileLoader.h"
+#include "graphics/render/Camera.h"
+#include "graphics/readers/FileLoader.h"
 #include "missions/GameState.h"
 #include "missions/MissionManager.h"
 #include "tests/world/WorldTestSupport.h"
+#include "world/CruiserRequest.h"
 #include "world/ObjectLayer.h"
 
 using namespace worldtest;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WorldTestSupport.h"
-#include "graphics/Camera.h"
-#include "graphics/RenderTypes.h"
+#include "graphics/render/Camera.h"
+#include "graphics/render/RenderTypes.h"
 #include "world/NarrowPhase.h"
 #include "world/ObjectLayer.h"
 

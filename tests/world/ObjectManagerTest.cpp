@@ -6,7 +6,7 @@
 #include "WorldTestSupport.h"
 #include "core/Events.h"
 #include "core/PointLight.h"
-#include "graphics/ScreenObject.h"
+#include "graphics/text/ScreenObject.h"
 #include "ships/Bullet.h"
 #include "ships/Projectile.h"
 #include "world/Asteroid.h"
@@ -116,10 +116,10 @@ TEST_F(ObjectManagerTest, ASlowBigObjectIsFoundWhereItIsNotWhereItWasInserted) {
   small->AddSphereCollider(&s, false);
   big->SetDrag(0.0f);
   small->SetMass(-1.0f);
+  big->AddRef("test");
   om->RemoveObject(big, ObjectLayer::WorldItems);  // back in with its radius set
   big->GetProxy()->radius = 300.0f;
   small->GetProxy()->radius = 20.0f;
-  big->AddRef("test");
   om->AddObject(big, ObjectLayer::WorldItems);
   big->Release("test");
   big->SetPositionTo({-3700, 0, 0});
@@ -223,6 +223,7 @@ TEST(ObjectManagerShutdown, APopulatedManagerOutlivesItsRendererAndMissionsSafel
                                             nullptr);
   om->CreateProjectilePools();
   LevelPlacement place(1.0f);
+  place[3] = glm::vec4(-50000, 0, 0, 1);
   om->HandleEvent(ev::CreateSun, nullptr, &place, nullptr);
   place[3] = glm::vec4(20000, 0, 0, 1);
   om->HandleEvent(ev::CreateSpaceStation, nullptr, &place, nullptr);

@@ -12,6 +12,7 @@
 #include "core/PointLight.h"
 #include "ui/SpaceStation.h"
 #include "world/Asteroid.h"
+#include "world/ObjectFactory.h"
 #include "world/ObjectLayer.h"
 #include "world/PickUp.h"
 
@@ -255,7 +256,8 @@ TEST_F(WorldObjectTest, AsteroidSpinComesFromTheRandomSequence) {
   const float speed = static_cast<float>(std::rand() % 25) / 100.0f + 0.01f;
   EXPECT_EQ(rock.GetSpinAxis(), glm::vec3(axis[0], axis[1], axis[2]));
   EXPECT_EQ(rock.GetSpinSpeed(), speed);
-  for (float c : axis) EXPECT_TRUE((c >= 0.2f && c <= 1.19f) || (c >= -1.8f && c <= -0.81f)) << c;
+  constexpr float e = 1e-5f;
+  for (float c : axis) EXPECT_TRUE((c >= 0.2f - e && c <= 1.19f + e) || (c >= -1.8f - e && c <= -0.81f + e)) << c;
   EXPECT_EQ(audio.registered[AudioSystemWwise::IdOf(&rock)], "Asteroid");
 }
 

@@ -13,9 +13,9 @@
 #include "core/AudioSystemWwise.h"
 #include "core/EventBus.h"
 #include "core/GameObject.h"
-#include "graphics/AssetManager.h"
-#include "graphics/GpuResourceFactory.h"
-#include "graphics/Renderer.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/render/GpuResourceFactory.h"
+#include "graphics/render/Renderer.h"
 #include "ships/Ship.h"
 #include "ships/Weapon.h"
 #include "world/MissionSink.h"
@@ -110,6 +110,7 @@ public:
   bool IsType(int t) const override;
   int GetType() const override { return type_; }
   int GetTeam() const override { return type_ == ObjectTypeId::PlayerShip ? Team::Player : team; }
+  void SetPositionTo(const glm::vec3& p) { SetPosition(&p); }
 
 private:
   int type_;
@@ -122,6 +123,7 @@ public:
       : Weapon(0.1f, damage, 11, owner, glm::vec3(0.0f)), type_(type) {}
   bool IsType(int t) const override { return t == type_ || Weapon::IsType(t); }
   int GetType() const override { return type_; }
+  void SetPositionTo(const glm::vec3& p) { SetPosition(&p); }
 
 private:
   int type_;
