@@ -64,6 +64,8 @@ void DebugConsole::Log(const std::string& text, const std::string& channel) {
     lines.push_back(MakeLine(piece));
     if (open_ && plain_) std::printf("%s: %s\n", channel.c_str(), piece.c_str());
   }
+  // Plain lines are read as they come (by a person or a test at a pipe).
+  if (open_ && plain_) std::fflush(stdout);
   while (lines.size() > kMaxLines) lines.pop_front();
   if (channel == currentChannel_) logDirty_ = true;
 }

@@ -9,18 +9,45 @@ Publisher::SubscriberList& Publisher::List(const char* eventName) {
   return it->second;
 }
 
+Publisher::SubscriberList* Publisher::Find(const char* eventName) {
+  auto it = lists_.find(std::string_view(eventName));
+  return it == lists_.end() ? nullptr : &it->second;
+}
+
+void Publisher::EraseBlanks(SubscriberList& list) {
+  if (list.dispatchDepth == 0) std::erase(list.entries, nullptr);
+}
+
 void Publisher::Subscribe(Subscriber* subscriber, const char* eventName) {
   List(eventName).entries.push_back(subscriber);
 }
 
+bool Publisher::SubscribeOnce(Subscriber* subscriber, const char* eventName) {
+  if (IsSubscribed(subscriber, eventName)) return false;
+  Subscribe(subscriber, eventName);
+  return true;
+}
+
 void Publisher::Unsubscribe(Subscriber* subscriber, const char* eventName) {
-  auto& entries = List(eventName).entries;
-  auto it = std::find(entries.begin(), entries.end(), subscriber);
-  if (it != entries.end()) *it = nullptr;
+  SubscriberList* list = Find(eventName);
+  if (!list || !subscriber) return;
+  auto it = std::find(list->entries.begin(), list->entries.end(), subscriber);
+  if (it != list->entries.end()) *it = nullptr;
+}
+
+void Publisher::UnsubscribeAll(Subscriber* subscriber) {
+  if (!subscriber) return;
+  for (auto& [name, list] : lists_) {
+    std::replace(list.entries.begin(), list.entries.end(), subscriber, static_cast<Subscriber*>(nullptr));
+    // Lists no dispatch stands on are tidied at once.
+    EraseBlanks(list);
+  }
 }
 
 void Publisher::Publish(const char* eventName, void* data, void* out) {
-  SubscriberList& list = List(eventName);
+  SubscriberList* found = Find(eventName);
+  if (!found) return;
+  SubscriberList& list = *found;
   ++list.dispatchDepth;
   // By index, re-reading the size: entries appended by a handler are called in
   // this dispatch, entries blanked by a handler are skipped.
@@ -29,7 +56,8 @@ void Publisher::Publish(const char* eventName, void* data, void* out) {
   }
   // Only the outermost dispatch of this list erases blanks: an enclosing walk
   // still stands on its index.
-  if (--list.dispatchDepth == 0) std::erase(list.entries, nullptr);
+  --list.dispatchDepth;
+  EraseBlanks(list);
 }
 
 size_t Publisher::SubscriptionCount(const char* eventName) const {
@@ -37,9 +65,13 @@ size_t Publisher::SubscriptionCount(const char* eventName) const {
   return it == lists_.end() ? 0 : it->second.entries.size();
 }
 
-bool Publisher::IsSubscribed(const Subscriber* subscriber, const char* eventName) const {
+size_t Publisher::SubscriptionCount(const Subscriber* subscriber, const char* eventName) const {
   auto it = lists_.find(std::string_view(eventName));
-  if (it == lists_.end()) return false;
+  if (it == lists_.end() || !subscriber) return 0;
   const auto& e = it->second.entries;
-  return std::find(e.begin(), e.end(), subscriber) != e.end();
+  return static_cast<size_t>(std::count(e.begin(), e.end(), subscriber));
+}
+
+bool Publisher::IsSubscribed(const Subscriber* subscriber, const char* eventName) const {
+  return SubscriptionCount(subscriber, eventName) > 0;
 }

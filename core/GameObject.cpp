@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/EffectDesc.h"
+#include "core/Events.h"
 #include "core/GameSettings.h"
 #include "core/PointLight.h"
 
@@ -67,12 +68,12 @@ void GameObject::TakeDamage(float amount) {
     explosion.position = position;
     explosion.attachMode = 0;
     explosion.scale = effectScale;
-    Publish("Event_CreateEmitter", &explosion);
-    Publish("Event_ActivateEmitter", &explosion);
+    Publish(ev::Event_CreateEmitter, &explosion);
+    Publish(ev::Event_ActivateEmitter, &explosion);
     if (IsType(ObjectTypeId::Ship)) {
       SetDying(true);  // the ship's own death sequence takes over
     } else {
-      Publish("DestroyGameObject", this);
+      Publish(ev::DestroyGameObject, this);
     }
     SetTargetMarker(nullptr);
   }
@@ -131,7 +132,7 @@ void GameObject::DetachPointLight(PointLight* light) {
     it = std::find_if(pointLights.begin(), pointLights.end(), [light](const auto& e) { return e.second == light; });
   if (it == pointLights.end()) return;
   light->SetOwner(nullptr);
-  light->Publish("RemovePointLight", light);
+  light->Publish(ev::RemovePointLight, light);
   // The handlers may have changed the map: look the entry up again.
   it = std::find_if(pointLights.begin(), pointLights.end(), [light](const auto& e) { return e.second == light; });
   if (it != pointLights.end()) pointLights.erase(it);

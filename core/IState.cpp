@@ -1,16 +1,17 @@
 #include "core/IState.h"
 
-#include <cstring>
+#include <string_view>
 
+#include "core/Events.h"
 #include "core/StateId.h"
 #include "core/StateMachine.h"
 
 IState::~IState() = default;
 
 void IState::HandleEvent(const char* eventName, Publisher*, void*, void*) {
-  if (std::strcmp(eventName, "Close") == 0) {
+  if (eventName && std::string_view(eventName) == ev::Close.name) {
     StateChangeRequest request{StateId::Quit, true};
-    Publish("ChangeState", &request, nullptr);
+    Publish(ev::ChangeState, &request, nullptr);
   }
 }
 

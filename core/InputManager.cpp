@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Events.h"
 #include "core/GameSettings.h"
 #include "core/Screen.h"
 #include "platform/Keys.h"
@@ -23,7 +24,7 @@ InputManager::InputManager(platform::CursorControl* cursor, platform::GamePadRea
 void InputManager::HandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case platform::WM_DESTROY:
-      Publisher::Publish("Close", nullptr, nullptr);
+      Publisher::Publish(ev::Close, nullptr, nullptr);
       break;
     case platform::WM_KEYDOWN: PressKey(static_cast<uint8_t>(wParam & 0xFF)); break;
     case platform::WM_LBUTTONDOWN: PressKey(1); break;
@@ -76,14 +77,14 @@ void InputManager::Update(float dt) {
     switch (k.state) {
       case KeyPhase::Pressed:
         k.state = KeyPhase::Held;
-        Publish("KeyDown", k, code);
+        Publish(ev::KeyDown, k, code);
         break;
       case KeyPhase::Held:
         k.heldTime += dt;
         break;
       case KeyPhase::Released:
         k.state = KeyPhase::ReleaseReported;
-        Publish("KeyUp", k, code);
+        Publish(ev::KeyUp, k, code);
         ReleaseQueued(heldCodes_, keys_, code);
         break;
       default:
@@ -101,20 +102,20 @@ void InputManager::Update(float dt) {
     switch (k.state) {
       case KeyPhase::Pressed:
         k.state = KeyPhase::Held;
-        Publish("ButtonDown", k, code);
+        Publish(ev::ButtonDown, k, code);
         break;
       case KeyPhase::Held:
         k.heldTime += dt;
         break;
       case KeyPhase::Released:
         k.state = KeyPhase::ReleaseReported;
-        Publish("ButtonUp", k, code);
+        Publish(ev::ButtonUp, k, code);
         ReleasePadControl(code);
         break;
       case KeyPhase::TiltedPositive:
       case KeyPhase::TiltedNegative:
         k.heldTime += dt;
-        Publish("Tilt", k, code);
+        Publish(ev::Tilt, k, code);
         break;
       case KeyPhase::BackInside:
         ReleasePadControl(code);
@@ -216,7 +217,7 @@ void InputManager::OnMouseMove(intptr_t lParam) {
     mouse_.x = p.x;
     mouse_.y = p.y;
   }
-  Publisher::Publish("MouseMove", &mouse_, nullptr);
+  Publisher::Publish(ev::MouseMove, &mouse_, nullptr);
 }
 
 void InputManager::CaptureMouse() {

@@ -94,3 +94,7 @@ protected:
   glm::vec3 previousPosition{0.0f};
   glm::quat previousOrientation{1.0f, 0.0f, 0.0f, 0.0f};
 };
+
+// The object whose own bus is the sender of an event. Valid only where the
+// sender is known to be an object's bus.
+inline Object* ObjectOf(Publisher* bus) { return static_cast<Object*>(static_cast<IObject*>(bus)); }

@@ -1,8 +1,8 @@
 #include "core/StateMachine.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "core/Events.h"
 #include "core/GameSettings.h"
 #include "core/IState.h"
 #include "core/InputManager.h"
@@ -10,13 +10,21 @@
 #include "core/SaveGame.h"
 
 namespace {
-constexpr const char* kKeyEvents[] = {"KeyUp", "KeyDown", "Close"};
-constexpr const char* kPadEvents[] = {"ButtonUp", "ButtonDown", "Tilt"};
+constexpr const char* kKeyEvents[] = {ev::KeyUp, ev::KeyDown, ev::Close};
+constexpr const char* kPadEvents[] = {ev::ButtonUp, ev::ButtonDown, ev::Tilt};
 
 AudioPose PoseOf(const Object* object) { return AudioPose{object->Position(), object->Orientation()}; }
 }  // namespace
 
-StateMachine::StateMachine() : timer_(0.75) {}
+StateMachine::StateMachine() : timer_(0.75) {
+  // A second request in the same frame replaces the first.
+  rows_.On(ev::ChangeState, [this](StateChangeRequest* request, Publisher*, void*) {
+    if (!request) return;
+    requestedStateId_ = request->stateId;
+    pushRequested_ = request->push;
+    pending_ = true;
+  });
+}
 
 StateMachine::~StateMachine() = default;
 
@@ -45,7 +53,7 @@ bool StateMachine::Initialize(InputManager* input, std::vector<IState*> states, 
   for (IState* state : states_) {
     state->SetStateMachine(this);
     world_->PrepareState(*state);
-    state->Publisher::Subscribe(this, "ChangeState");
+    state->Publisher::Subscribe(this, ev::ChangeState);
   }
   pending_ = true;
   requestedStateId_ = StateId::MainMenu;
@@ -59,12 +67,8 @@ bool StateMachine::Initialize(InputManager* input, std::vector<IState*> states, 
 
 void StateMachine::LoadAssets() { world_->LoadAssets(); }
 
-void StateMachine::HandleEvent(const char* eventName, Publisher*, void* data, void*) {
-  if (std::strcmp(eventName, "ChangeState") != 0 || !data) return;
-  const auto* request = static_cast<const StateChangeRequest*>(data);
-  requestedStateId_ = request->stateId;
-  pushRequested_ = request->push;
-  pending_ = true;
+void StateMachine::HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) {
+  rows_.Dispatch(eventName, sender, data, out);
 }
 
 bool StateMachine::Update() {
@@ -161,7 +165,7 @@ void StateMachine::ProcessStateChange() {
         PushState(StateId::MainMenu);
         currentStateId_ = StateId::MainMenu;
         StateChangeRequest credits{StateId::Credits, true};
-        State(StateId::MainMenu)->Publish("ChangeState", &credits, nullptr);
+        State(StateId::MainMenu)->Publish(ev::ChangeState, &credits, nullptr);
         world_->ResetGameState();
       }
     }
@@ -189,7 +193,7 @@ void StateMachine::Shutdown() {
   world_->DestroyMissionsAndComms();
   world_->DestroyFontPools();
   world_->DestroyAssetsAndRenderer();
-  for (IState* state : states_) state->Publisher::Unsubscribe(this, "ChangeState");
+  for (IState* state : states_) state->Publisher::Unsubscribe(this, ev::ChangeState);
   states_.clear();
   audio_.UnloadBank(L"Init.bnk");
   audio_.UnloadBank(L"SoundBank_01.bnk");

@@ -9,6 +9,7 @@
 
 #include "core/AudioSystemWwise.h"
 #include "core/EngineWorld.h"
+#include "core/EventDispatch.h"
 #include "core/EventBus.h"
 #include "core/FrameTimer.h"
 #include "core/StateId.h"
@@ -59,6 +60,7 @@ private:
   void Unsubscribe(IState* state);
   void ExitAll();
 
+  EventDispatch rows_;
   AudioSystemWwise audio_;
   Object* camera_ = nullptr;  // the "Main Camera" audio listener
   StateId currentStateId_ = StateId::None;

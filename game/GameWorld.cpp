@@ -2,14 +2,19 @@
 
 #include <memory>
 
+#include "core/StateMachine.h"
 #include "graphics/assets/AssetManager.h"
 #include "graphics/effects/EffectManager.h"
 #include "graphics/effects/GameEffectAssets.h"
+#include "graphics/readers/FileLoader.h"
 #include "graphics/render/GpuAssetsUploader.h"
 #include "graphics/render/Renderer.h"
 #include "graphics/text/Font.h"
+#include "missions/MissionManager.h"
 #include "platform/SdlDisplay.h"
 #include "platform/Window.h"
+#include "world/ObjectLayer.h"
+#include "world/ObjectManager.h"
 
 GameWorld::GameWorld(platform::GameWindow& window) : window_(window) {}
 
@@ -23,7 +28,7 @@ std::vector<IState*> GameWorld::States() {
   return {&mainMenu_, &options_, &game_, &pause_, &credits_, &howTo_};
 }
 
-bool GameWorld::CreateManagers(StateMachine&) {
+bool GameWorld::CreateManagers(StateMachine& machine) {
   renderer_ = std::make_unique<Renderer>();
   if (!window_.Handle() || !renderer_->Initialize(std::make_unique<platform::SdlDisplay>(window_.Handle()))) {
     renderer_.reset();
@@ -35,6 +40,13 @@ bool GameWorld::CreateManagers(StateMachine&) {
   effects_ = std::make_unique<EffectManager>(effectAssets_.get(), renderer_.get());
   normalFont_ = std::make_unique<Font>();
   largeFont_ = std::make_unique<Font>();
+  missions_ = std::make_unique<MissionManager>();
+  objects_ = std::make_unique<ObjectManager>(renderer_.get(), assets_.get(), machine.Input(), effects_.get(),
+                                             missions_.get(), normalFont_.get(), largeFont_.get());
+  missions_->SetObjectManager(objects_.get());
+  loader_ = std::make_unique<FileLoader>();
+  missions_->SetLoader(loader_.get());
+  objects_->SetLoader(loader_.get());
   return true;
 }
 
@@ -52,22 +64,33 @@ void GameWorld::LoadFonts() {
   largeFont_->Load("Assets\\Fonts\\audiowideLarge.fnt", effectAssets_.get());
 }
 
-// No mission manager yet.
-void GameWorld::InitMissions() {}
+void GameWorld::InitMissions() { missions_->Init(normalFont_.get()); }
 
-// The states draw through the state machine's world and take nothing else yet.
-void GameWorld::PrepareState(IState&) {}
+// The game state works with the managers; the others draw through the
+// state machine's world and take nothing else yet.
+void GameWorld::PrepareState(IState& state) {
+  if (&state != &game_) return;
+  GameStateLinks links;
+  links.renderer = renderer_.get();
+  links.objects = objects_.get();
+  links.assets = assets_.get();
+  links.effects = effects_.get();
+  links.loader = loader_.get();
+  links.missions = missions_.get();
+  game_.SetLinks(links);
+}
 
-// No projectile pools yet.
-void GameWorld::CreateProjectilePools() {}
+void GameWorld::CreateProjectilePools() { objects_->CreateProjectilePools(); }
 
 // No comms panel yet.
 void GameWorld::UpdateComms(float) {}
 
 void GameWorld::UpdateCommon(float dt) {
+  objects_->Update(dt);
   effects_->UpdateActive(dt);
   effects_->UpdateInactive(dt);
   effects_->UpdateDying(dt);
+  objects_->SubmitRenderRecords(renderer_.get());
   effects_->Render();
 }
 
@@ -75,28 +98,48 @@ void GameWorld::DrawFrame() {
   if (renderer_) renderer_->RenderFrame();
 }
 
-// No player ship yet: the listener stays where it is.
-bool GameWorld::PlayerPosition(glm::vec3&) { return false; }
-
-// No mission manager yet.
-void GameWorld::SetMissionsWon(int) {}
-
-void GameWorld::ClearWorld() {
-  if (effects_) effects_->Clear();
+bool GameWorld::PlayerPosition(glm::vec3& position) {
+  const Object* player = objects_ ? objects_->Player() : nullptr;
+  if (!player) return false;
+  position = player->Position();
+  return true;
 }
 
-// No mission manager yet.
-void GameWorld::ResetMissions() {}
+void GameWorld::SetMissionsWon(int won) {
+  if (missions_) missions_->SetMissionsWon(won);
+}
+
+void GameWorld::ClearWorld() {
+  if (objects_) objects_->Clear();
+  if (effects_) effects_->Clear();
+  if (missions_ && objects_) missions_->UnsubscribeAll(objects_.get());
+}
+
+void GameWorld::ResetMissions() {
+  if (missions_) missions_->Reset();
+}
 
 void GameWorld::ResetGameState() { game_.Reset(); }
 
-// No object manager yet: nothing queued to remove.
-void GameWorld::FinalUpdate(float) {}
+void GameWorld::FinalUpdate(float dt) {
+  if (objects_) objects_->Update(dt);
+}
 
-void GameWorld::DestroyWorld() { effects_.reset(); }
+// The object manager goes while the renderer (its lights), the missions (its
+// relays) and the effects (which hold its objects and its pooled shots) are
+// still there; the effects first let go of what they hold.
+void GameWorld::DestroyWorld() {
+  if (missions_) missions_->Reset();  // its text gives its quads back to the object manager now
+  if (effects_) effects_->Clear();
+  objects_.reset();
+  effects_.reset();
+}
 
-// No mission manager or comms panel yet.
-void GameWorld::DestroyMissionsAndComms() {}
+// No comms panel yet.
+void GameWorld::DestroyMissionsAndComms() {
+  missions_.reset();
+  loader_.reset();
+}
 
 void GameWorld::DestroyFontPools() {
   normalFont_.reset();

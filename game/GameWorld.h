@@ -14,9 +14,12 @@ class GameWindow;
 }
 class AssetManager;
 class EffectManager;
+class FileLoader;
 class Font;
 class GameEffectAssets;
 class GpuAssetsUploader;
+class MissionManager;
+class ObjectManager;
 class Renderer;
 
 class GameWorld final : public EngineWorld {
@@ -57,6 +60,9 @@ public:
   Renderer* GetRenderer() const { return renderer_.get(); }
   AssetManager* Assets() const { return assets_.get(); }
   EffectManager* Effects() const { return effects_.get(); }
+  ObjectManager* Objects() const { return objects_.get(); }
+  MissionManager* Missions() const { return missions_.get(); }
+  FileLoader* Loader() const { return loader_.get(); }
   Font* NormalFont() const { return normalFont_.get(); }
   Font* LargeFont() const { return largeFont_.get(); }
 
@@ -73,5 +79,9 @@ private:
   std::unique_ptr<AssetManager> assets_;
   std::unique_ptr<GameEffectAssets> effectAssets_;
   std::unique_ptr<EffectManager> effects_;
+  std::unique_ptr<MissionManager> missions_;
+  // Goes before the renderer, the missions and the effects it reaches.
+  std::unique_ptr<ObjectManager> objects_;
+  std::unique_ptr<FileLoader> loader_;
   std::unique_ptr<Font> normalFont_, largeFont_;
 };

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/ConsoleToggle.h"
 #include "core/DebugConsole.h"
+#include "core/Events.h"
 #include "core/GameSettings.h"
 #include "core/InputManager.h"
 #include "core/Screen.h"
@@ -30,7 +32,7 @@ struct AccessibilityRecords {
 class InputTrace final : public Subscriber {
 public:
   void HandleEvent(const char* eventName, Publisher*, void* data, void*) override {
-    if (std::strcmp(eventName, "MouseMove") == 0) {
+    if (std::string_view(eventName) == ev::MouseMove.name) {
       const auto* m = static_cast<const MouseMoveEvent*>(data);
       std::printf("input: MouseMove %d %d %d %d\n", m->x, m->y, m->prevX, m->prevY);
     } else if (data) {
@@ -88,10 +90,10 @@ int RunGame() {
 
   InputManager* input = InputManager::GetInstance();
   InputTrace trace;
+  const char* const traced[] = {ev::KeyDown, ev::KeyUp, ev::ButtonDown, ev::ButtonUp, ev::MouseMove, ev::Close};
   const bool tracing = EnvSet("KESTROVA_TRACE_INPUT");
   if (tracing) {
-    for (const char* name : {"KeyDown", "KeyUp", "ButtonDown", "ButtonUp", "MouseMove", "Close"})
-      input->Subscribe(&trace, name);
+    for (const char* name : traced) input->Subscribe(&trace, name);
   }
 
   int exitCode = 0;
@@ -100,6 +102,12 @@ int RunGame() {
     GameWorld world(window);
     StateMachine machine;
     if (machine.Initialize(input, world.States(), &world)) {
+      // KESTROVA_START=game: straight into play (the request the main menu's
+      // "Play" makes), applied at the first frame.
+      if (const char* start = std::getenv("KESTROVA_START"); start && std::string_view(start) == "game") {
+        StateChangeRequest play{StateId::Game, true};
+        world.States()[static_cast<size_t>(StateId::MainMenu)]->Publish(ev::ChangeState, &play);
+      }
       window.Show();
       const auto handler = [input](uint32_t msg, uintptr_t w, intptr_t l) { input->HandleWindowMessage(msg, w, l); };
       for (;;) {
@@ -115,8 +123,7 @@ int RunGame() {
     machine.Shutdown();
   }
   if (tracing) {
-    for (const char* name : {"KeyDown", "KeyUp", "ButtonDown", "ButtonUp", "MouseMove", "Close"})
-      input->Unsubscribe(&trace, name);
+    for (const char* name : traced) input->Unsubscribe(&trace, name);
   }
   DebugConsole::DeleteInstance();
   window.Destroy();

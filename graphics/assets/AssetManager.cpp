@@ -3,11 +3,11 @@
 #include <tinyxml2.h>
 
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <optional>
 
 #include "core/DebugConsole.h"
+#include "core/Events.h"
 #include "graphics/assets/DdsReader.h"
 #include "graphics/assets/FbxImport.h"
 #include "graphics/assets/PngReader.h"
@@ -47,7 +47,9 @@ bool LoadBinaryFile(const std::filesystem::path& path, std::vector<uint8_t>& out
   return size == 0 || bool(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
-AssetManager::AssetManager(GpuResourceFactory* gpu) : gpu_(gpu) {}
+AssetManager::AssetManager(GpuResourceFactory* gpu) : gpu_(gpu) {
+  rows_.On(ev::CreateWaypoint, [this](WaypointPlacement* w, Publisher*, void*) { AddWaypoint(w); });
+}
 
 AssetManager::~AssetManager() { ReleaseAll(); }
 
@@ -262,9 +264,12 @@ void AssetManager::BuildGeometryBuffers() {
   geometryDirty_ = false;
 }
 
-void AssetManager::HandleEvent(const char* eventName, Publisher*, void* data, void*) {
-  if (!eventName || std::strcmp(eventName, "CreateWaypoint") != 0 || !data) return;
-  const auto* request = static_cast<const WaypointPlacement*>(data);
+void AssetManager::HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) {
+  rows_.Dispatch(eventName, sender, data, out);
+}
+
+void AssetManager::AddWaypoint(const WaypointPlacement* request) {
+  if (!request) return;
   if (request->name.size() <= 12) {
     Log("!!! Waypoint name too short: " + request->name);
     return;

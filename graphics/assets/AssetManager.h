@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "core/EventBus.h"
+#include "core/EventDispatch.h"
 #include "graphics/assets/AssetTypes.h"
 #include "graphics/render/GpuResourceFactory.h"
 #include "graphics/assets/MeshCache.h"
@@ -81,6 +82,9 @@ public:
 
 private:
   void LogMissing(const char* kind, const std::string& key);
+  void AddWaypoint(const WaypointPlacement* request);
+
+  EventDispatch rows_;
 
   GpuResourceFactory* gpu_;
   std::unordered_map<std::string, MeshRange> meshes_;

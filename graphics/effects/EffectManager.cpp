@@ -1,9 +1,9 @@
 #include "graphics/effects/EffectManager.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/DebugConsole.h"
+#include "core/Events.h"
 #include "graphics/effects/EffectAssets.h"
 #include "graphics/effects/Emitter.h"
 #include "graphics/effects/MeshEffect.h"
@@ -41,30 +41,38 @@ void EraseAt(std::vector<Effect*>& list, int index) { list.erase(list.begin() + 
 
 }  // namespace
 
-EffectManager::EffectManager(EffectAssets* assets, Renderer* renderer) : assets_(assets), renderer_(renderer) {}
+EffectManager::EffectManager(EffectAssets* assets, Renderer* renderer) : assets_(assets), renderer_(renderer) {
+  // Every request carries its record; one without is ignored.
+  rows_.On(ev::Event_CreateEmitter, [this](EffectDesc* d, Publisher*, void*) {
+    if (d) CreateEmitter(*d);
+  });
+  rows_.On(ev::Event_DeactivateEmitter, [this](EffectDesc* d, Publisher*, void*) {
+    if (d) DeactivateEmitter(d->name, d->owner);
+  });
+  rows_.On(ev::Event_ActivateEmitter, [this](EffectDesc* d, Publisher*, void*) {
+    if (d) ActivateEmitter(d->name, d->owner);
+  });
+  rows_.On(ev::Event_DestroyEmitter, [this](EffectDesc* d, Publisher*, void*) {
+    if (d) DestroyEmitter(d->name, d->owner);
+  });
+  rows_.On(ev::Event_UpdateEmitter, [this](EffectUpdateDesc* d, Publisher*, void*) {
+    if (d) UpdateEmitter(*d);
+  });
+  rows_.On(ev::Event_CreateMeshEffect, [this](EffectDesc* d, Publisher*, void*) {
+    if (d) CreateMeshEffect(*d);
+  });
+  rows_.On(ev::Event_ActivateMeshEffect, [this](EffectDesc* d, Publisher*, void*) {
+    if (d) ActivateMeshEffect(d->name);
+  });
+  rows_.On(ev::Event_UpdateMeshEffect, [this](EffectUpdateDesc* d, Publisher*, void*) {
+    if (d) UpdateMeshEffect(*d);
+  });
+}
 
 EffectManager::~EffectManager() { Clear(); }
 
-void EffectManager::HandleEvent(const char* eventName, Publisher*, void* data, void*) {
-  if (!eventName || !data) return;
-  const auto& desc = *static_cast<const EffectDesc*>(data);
-  if (std::strcmp(eventName, "Event_CreateEmitter") == 0) {
-    CreateEmitter(desc);
-  } else if (std::strcmp(eventName, "Event_DeactivateEmitter") == 0) {
-    DeactivateEmitter(desc.name, desc.owner);
-  } else if (std::strcmp(eventName, "Event_ActivateEmitter") == 0) {
-    ActivateEmitter(desc.name, desc.owner);
-  } else if (std::strcmp(eventName, "Event_DestroyEmitter") == 0) {
-    DestroyEmitter(desc.name, desc.owner);
-  } else if (std::strcmp(eventName, "Event_UpdateEmitter") == 0) {
-    UpdateEmitter(*static_cast<const EffectUpdateDesc*>(data));
-  } else if (std::strcmp(eventName, "Event_CreateMeshEffect") == 0) {
-    CreateMeshEffect(desc);
-  } else if (std::strcmp(eventName, "Event_ActivateMeshEffect") == 0) {
-    ActivateMeshEffect(desc.name);
-  } else if (std::strcmp(eventName, "Event_UpdateMeshEffect") == 0) {
-    UpdateMeshEffect(*static_cast<const EffectUpdateDesc*>(data));
-  }
+void EffectManager::HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) {
+  rows_.Dispatch(eventName, sender, data, out);
 }
 
 void EffectManager::CreateEmitter(const EffectDesc& desc) {
@@ -283,7 +291,7 @@ void EffectManager::UpdateDying(float dt) {
     }
     dying_.erase(dying_.begin() + static_cast<long>(i));
     if (IsEmitter(e) && e->GetName() == kDeathExplosion) {
-      if (Object* holder = e->GetOwner()) holder->Publish("DestroyGameObject", holder);
+      if (Object* holder = e->GetOwner()) holder->Publish(ev::DestroyGameObject, holder);
     }
     e->Release(kTag);  // drops the owner reference with it
   }

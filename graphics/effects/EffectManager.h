@@ -13,6 +13,7 @@
 
 #include "core/EffectDesc.h"
 #include "core/EventBus.h"
+#include "core/EventDispatch.h"
 #include "core/EffectUpdateDesc.h"
 
 class Effect;
@@ -64,6 +65,7 @@ private:
   void EndEffect(Effect* effect);
   void EndEffectsOfGoneOwners();
 
+  EventDispatch rows_;  // the effect events by name
   EffectAssets* assets_;
   Renderer* renderer_;
   std::vector<Effect*> active_;

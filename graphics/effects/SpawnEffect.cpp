@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/EffectDesc.h"
+#include "core/Events.h"
 
 namespace {
 EffectDesc EmitterRequest(Object* self) {
@@ -16,7 +17,7 @@ EffectDesc EmitterRequest(Object* self) {
 }  // namespace
 
 SpawnEffect::~SpawnEffect() {
-  if (targetMarker) Publish("DestroyGameObject", targetMarker);
+  if (targetMarker) Publish(ev::DestroyGameObject, targetMarker);
   if (anchor) anchor->Release("default");
   if (spawner) spawner->Release("default");
 }
@@ -69,7 +70,7 @@ void SpawnEffect::Update(float dt) {
   elapsed += dt;
   if (elapsed < duration * 0.5f) {
     EffectDesc request = EmitterRequest(this);
-    Publish("Event_ActivateEmitter", &request);
+    Publish(ev::Event_ActivateEmitter, &request);
     Grow(elapsed);
     phaseTime = elapsed;
   } else {
@@ -88,9 +89,9 @@ void SpawnEffect::Update(float dt) {
     if (renderRecord) renderRecord->visible = false;
     if (spawner) spawner->Release("default");
     spawner = nullptr;
-    if (targetMarker) Publish("DestroyGameObject", targetMarker);
-    Publish("DestroyGameObject", this);
+    if (targetMarker) Publish(ev::DestroyGameObject, targetMarker);
+    Publish(ev::DestroyGameObject, this);
     EffectDesc request = EmitterRequest(this);
-    Publish("Event_DestroyEmitter", &request);
+    Publish(ev::Event_DestroyEmitter, &request);
   }
 }

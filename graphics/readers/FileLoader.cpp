@@ -1,15 +1,18 @@
 #include "graphics/readers/FileLoader.h"
 
-#include <cstring>
 #include <vector>
 
 #include "core/DebugConsole.h"
+#include "core/Events.h"
 
-void FileLoader::HandleEvent(const char* eventName, Publisher*, void* data, void* out) {
-  if (!eventName || std::strcmp(eventName, "LoadMission") != 0) return;
-  auto** list = static_cast<MissionComponentList**>(out);
-  if (!data || !list || !*list) return;
-  LoadMission(static_cast<const char*>(data), *list);
+FileLoader::FileLoader() {
+  rows_.On(ev::LoadMission, [this](const char* path, Publisher*, MissionComponentList** list) {
+    if (path && list && *list) LoadMission(path, *list);
+  });
+}
+
+void FileLoader::HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) {
+  rows_.Dispatch(eventName, sender, data, out);
 }
 
 void FileLoader::LoadMission(const char* path, MissionComponentList* list) {

@@ -8,13 +8,14 @@
 #include <glm/glm.hpp>
 
 #include "core/EventBus.h"
+#include "core/EventDispatch.h"
 #include "graphics/readers/LevelTypes.h"
 #include "graphics/readers/LoadoutTypes.h"
 #include "graphics/readers/MissionLayout.h"
 
 class FileLoader : public Subscriber, public Publisher {
 public:
-  FileLoader() = default;
+  FileLoader();
   virtual ~FileLoader() = default;
 
   // "LoadMission": data is the path, out the address of the
@@ -47,6 +48,7 @@ public:
   void SetStepFactory(MissionStepFactory* factory) { stepFactory_ = factory; }
 
 private:
+  EventDispatch rows_;
   MissionStepFactory* stepFactory_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/DebugConsole.h"
+#include "core/Events.h"
 #include "graphics/readers/FileLoader.h"
 #include "graphics/readers/ReaderXml.h"
 
@@ -49,20 +50,20 @@ void PublishLevel(FileLoader& loader, const tinyxml2::XMLDocument& doc) {
     const std::string name = rawName;
     const char* event = nullptr;
     bool onlyPosition = false;
-    if (Has(name, "PLAYERSHIP")) event = "CreatePlayerShip";
-    else if (Has(name, "ENEMYFIGHTER")) event = "CreateEnemyFighter";
-    else if (Has(name, "CAPITALSHIP")) event = "CreateCapitalShip";
-    else if (Has(name, "SPACESTATION")) event = "CreateSpaceStation";
-    else if (Has(name, "SUN")) event = "CreateSun";
+    if (Has(name, "PLAYERSHIP")) event = ev::CreatePlayerShip;
+    else if (Has(name, "ENEMYFIGHTER")) event = ev::CreateEnemyFighter;
+    else if (Has(name, "CAPITALSHIP")) event = ev::CreateCapitalShip;
+    else if (Has(name, "SPACESTATION")) event = ev::CreateSpaceStation;
+    else if (Has(name, "SUN")) event = ev::CreateSun;
     else if (Has(name, "ASTEROID")) {
       onlyPosition = true;
-      event = Has(name, "MEDIUM") ? "CreateMediumAsteroid" : Has(name, "LARGE") ? "CreateLargeAsteroid" : "CreateAsteroid";
+      event = Has(name, "MEDIUM") ? ev::CreateMediumAsteroid : Has(name, "LARGE") ? ev::CreateLargeAsteroid : ev::CreateAsteroid;
     } else if (Has(name, "WAYPOINT")) {
       WaypointPlacement waypoint{m, name};
-      loader.Publish("CreateWaypoint", &waypoint);
+      loader.Publish(ev::CreateWaypoint, &waypoint);
       continue;
-    } else if (Has(name, "STATION")) event = "CreateStation";
-    else if (Has(name, "PICKUP")) event = "CreatePickUp";
+    } else if (Has(name, "STATION")) event = ev::CreateStation;
+    else if (Has(name, "PICKUP")) event = ev::CreatePickUp;
     if (!event) continue;
 
     if (onlyPosition) {

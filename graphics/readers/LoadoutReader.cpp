@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DebugConsole.h"
+#include "core/Events.h"
 #include "graphics/readers/FileLoader.h"
 #include "graphics/readers/ReaderXml.h"
 
@@ -92,9 +93,9 @@ bool ApplyLoadout(FileLoader& loader, const tinyxml2::XMLDocument& doc, bool rea
   for (const XMLElement* e = root->FirstChildElement("Weapon"); e; e = e->NextSiblingElement("Weapon")) {
     ReadCode(e, "Type", kWeaponTypes, weapon.objectType);
     ReadShared(e, weapon, pivots);
-    const char* event = weapon.objectType == ObjectTypeId::RailGun         ? "CreateRailGun"
-                        : weapon.objectType == ObjectTypeId::SwarmLauncher ? "CreateSwarmLauncher"
-                                                                           : "CreateWeapon";
+    const char* event = weapon.objectType == ObjectTypeId::RailGun         ? ev::CreateRailGun
+                        : weapon.objectType == ObjectTypeId::SwarmLauncher ? ev::CreateSwarmLauncher
+                                                                           : ev::CreateWeapon;
     loader.Publish(event, &weapon);
   }
 
@@ -103,13 +104,13 @@ bool ApplyLoadout(FileLoader& loader, const tinyxml2::XMLDocument& doc, bool rea
     if (comType == 0) {
       const auto defType = readers::IntAttribute(e->FirstChildElement("DefType"), "value");
       MissileDefenseRequest request{owner, defType.value_or(0) == 0 ? ObjectTypeId::Flare : kPulseDefenseType};
-      loader.Publish("CreateMissileDefense", &request);
+      loader.Publish(ev::CreateMissileDefense, &request);
     } else if (comType == 1) {
       WeaponDesc turret;
       turret.owner = owner;
       turret.team = ship.team;  // the file gives none: the owner's side
       ReadShared(e, turret, pivots);
-      loader.Publish("CreateTurret", &turret);
+      loader.Publish(ev::CreateTurret, &turret);
     }
   }
 

@@ -104,6 +104,12 @@ public:
   uint32_t TileLightBuffer() const { return tileBuffer_; }
   // RGBA8 rows of the last presented frame, bottom row first.
   std::vector<uint8_t> ReadLastFrame() const;
+  // The records submitted to list 1-4 since the last frame, and dropping
+  // them unseen (for drawing without a window).
+  const std::vector<RenderRecord*>& Submitted(int list) const { return lists_[static_cast<size_t>(list - 1)]; }
+  void DropSubmitted() {
+    for (auto& list : lists_) list.clear();
+  }
 
 private:
   struct Pass;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/Events.h"
 #include "graphics/text/Font.h"
 #include "core/Screen.h"
 
@@ -14,8 +15,8 @@ void ScreenText::SetPlayerHudVisibleFlag(const bool* flag) { gPlayerHudVisible =
 
 ScreenText::ScreenText(Font* f, Subscriber* subscriber) : font(f) {
   if (subscriber) {
-    Subscribe(subscriber, "CreateFontQuad");
-    Subscribe(subscriber, "ReleaseFontQuad");
+    Subscribe(subscriber, ev::CreateFontQuad);
+    Subscribe(subscriber, ev::ReleaseFontQuad);
   }
 }
 
@@ -23,7 +24,7 @@ ScreenText::~ScreenText() { Clear(); }
 
 void ScreenText::Release(size_t index) {
   FontQuad* quad = shown[index];
-  Publish("ReleaseFontQuad", quad);
+  Publish(ev::ReleaseFontQuad, quad);
   if (font) font->ReturnQuad(quad);
 }
 
@@ -54,7 +55,7 @@ void ScreenText::SetText(const char* text, TextAnchor anchor, float x, float y, 
     } else {
       shown.push_back(quad);
     }
-    Publish("CreateFontQuad", quad);
+    Publish(ev::CreateFontQuad, quad);
     ++index;
   }
   // 2. Drop the surplus.

@@ -88,6 +88,18 @@ inline glm::mat4 ScaleRotateTranslate(const glm::vec3& scale, const glm::quat& r
   return m;
 }
 
+// A turn of angle radians about +Y followed by a move to translation (the
+// row-vector product RotationY x Translation): row X (cos, 0, -sin), row Z
+// (sin, 0, cos), row W the translation.
+inline glm::mat4 RotationYThenTranslation(float angle, const glm::vec3& translation) {
+  glm::mat4 m(1.0f);
+  const float c = std::cos(angle), s = std::sin(angle);
+  m[0] = glm::vec4(c, 0.0f, -s, 0.0f);
+  m[2] = glm::vec4(s, 0.0f, c, 0.0f);
+  m[3] = glm::vec4(translation, 1.0f);
+  return m;
+}
+
 // Row i of the row-vector matrix (0-2 the axes, 3 the translation).
 inline glm::vec4 Row(const glm::mat4& m, int i) { return m[i]; }
 

@@ -142,4 +142,56 @@ TEST(EventBus, HandlerAddingNamesDuringDispatch) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
 }
 
+// Publishing or unsubscribing under a name nobody subscribed to leaves no
+// list behind: the map holds only names that were subscribed to.
+TEST(EventBus, UnknownNamesLeaveNothingBehind) {
+  Publisher p;
+  std::vector<std::string> log;
+  Probe a("a", log);
+  for (int i = 0; i < 100; ++i) {
+    p.Publish(("Nobody" + std::to_string(i)).c_str());
+    p.Unsubscribe(&a, ("Nobody" + std::to_string(i)).c_str());
+  }
+  EXPECT_EQ(p.NameCount(), 0u);
+  p.Subscribe(&a, "E");
+  p.Publish("F");
+  EXPECT_EQ(p.NameCount(), 1u);
+}
+
+TEST(EventBus, SubscribeOnceAddsNoSecondEntryButAfterAnUnsubscribeItDoes) {
+  Publisher p;
+  std::vector<std::string> log;
+  Probe a("a", log), b("b", log);
+  EXPECT_TRUE(p.SubscribeOnce(&a, "E"));
+  EXPECT_FALSE(p.SubscribeOnce(&a, "E"));
+  EXPECT_TRUE(p.SubscribeOnce(&b, "E"));
+  p.Publish("E");
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  p.Unsubscribe(&a, "E");
+  EXPECT_TRUE(p.SubscribeOnce(&a, "E")) << "a blank entry is no subscription";
+  log.clear();
+  p.Publish("E");
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+}
+
+TEST(EventBus, UnsubscribeAllWithdrawsEveryEntryUnderEveryNameAlsoDuringADispatch) {
+  Publisher p;
+  std::vector<std::string> log;
+  Probe a("a", log), b("b", log);
+  p.Subscribe(&a, "E");
+  p.Subscribe(&a, "E");
+  p.Subscribe(&b, "E");
+  p.Subscribe(&a, "F");
+  b.action = [&] { p.UnsubscribeAll(&a); };
+  p.Subscribe(&b, "E");  // b unsubscribes a while "E" is walked
+  p.Publish("E");
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "b", "b"}));
+  log.clear();
+  p.Publish("E");
+  p.Publish("F");
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "b"}));
+  EXPECT_FALSE(p.IsSubscribed(&a, "F"));
+  EXPECT_EQ(p.SubscriptionCount("F"), 0u);
+}
+
 }  // namespace

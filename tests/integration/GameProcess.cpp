@@ -237,6 +237,25 @@ bool XConnection::RequestClose(unsigned long window) {
   return ok;
 }
 
+bool XConnection::Capture(unsigned long window, std::vector<uint8_t>& rgb, int& width, int& height) {
+  if (!display_ || !ClientSize(window, width, height)) return false;
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                            ZPixmap);
+  if (!image) return false;
+  rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  uint8_t* out = rgb.data();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      *out++ = static_cast<uint8_t>((p & image->red_mask) >> 16);
+      *out++ = static_cast<uint8_t>((p & image->green_mask) >> 8);
+      *out++ = static_cast<uint8_t>(p & image->blue_mask);
+    }
+  }
+  XDestroyImage(image);
+  return true;
+}
+
 bool Xdotool(const std::string& display, const std::string& args) {
   return std::system(("DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
 }

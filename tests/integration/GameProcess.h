@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -66,6 +67,8 @@ public:
   bool ClientSize(unsigned long window, int& width, int& height);
   // Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
   bool RequestClose(unsigned long window);
+  // What the window shows: RGB rows, top row first.
+  bool Capture(unsigned long window, std::vector<uint8_t>& rgb, int& width, int& height);
 
 private:
   _XDisplay* display_ = nullptr;

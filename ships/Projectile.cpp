@@ -1,0 +1,57 @@
+#include "ships/Projectile.h"
+
+#include "core/Events.h"
+
+Projectile::~Projectile() {
+  // A shot destroyed while still holding its shooter lets it go.
+  if (shooter) shooter->Release("default");
+}
+
+void Projectile::OnCollision(GameObject*, Collider*, Collider*) {
+  // The player's hit marker (a player shot touching an enemy ship or part
+  // resets the player's time since hit) belongs to the player ship, which
+  // answers it when it exists; nothing else happens here.
+}
+
+void Projectile::Deactivate() {
+  if (!trailActive) return;
+  trailActive = false;
+  Publish(ev::Event_DeactivateEmitter, &trail);
+}
+
+void Projectile::SetShooter(Object* newShooter) {
+  if (newShooter) newShooter->AddRef("default");
+  if (shooter) shooter->Release("default");
+  shooter = newShooter;
+}
+
+void Projectile::AnnounceSpent() {
+  active = false;
+  if (renderRecord) renderRecord->visible = false;
+  Publish(ev::InActiveProjectile, this);
+}
+
+void Projectile::ActivateTrailOnce() {
+  if (trailActive) return;
+  trailActive = true;
+  Publish(ev::Event_ActivateEmitter, &trail);
+}
+
+glm::vec3 ImpactPoint(const glm::vec3& origin, GameObject& other) {
+  const glm::vec3 d = math::SafeNormalize(other.Position() - origin);
+  glm::vec3 point = origin;
+  if (d == glm::vec3(0.0f)) return point;
+  float previous = 9001.0f;
+  for (const Collider& c : *other.GetColliders()) {
+    if (c.isSensor) continue;
+    float t = 0.0f;
+    if (c.kind == Collider::Sphere) {
+      c.sphere.Intersects(origin, d, t);
+    } else {
+      c.box.Intersects(origin, d, t);
+    }
+    if (t < previous) point = origin + t * d;
+    previous = t;
+  }
+  return point;
+}

@@ -1,0 +1,8 @@
+#include "world/EventRows.h"
+
+void RegisterWorldRows(ObjectManager& manager) {
+  RegisterProjectileRows(manager);
+  RegisterDestructionRows(manager);
+  RegisterLightRows(manager);
+  RegisterWorldObjectRows(manager);
+}

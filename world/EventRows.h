@@ -1,0 +1,22 @@
+#pragma once
+// The object manager's answers, one registration function per part of the
+// game, each in its own file (world/om_*.cpp). A part of the game that
+// answers creation or world events adds its function here and its call to
+// RegisterWorldRows.
+
+class ObjectManager;
+
+// "FireBullet", "FireBeam", "FireMissile", "DeployMissile", "DeployFlares",
+// "InActiveProjectile", "TestMissile", "HitByRail" (om_projectiles.cpp).
+void RegisterProjectileRows(ObjectManager& manager);
+// "DestroyGameObject", "KillPlayer", "PlayerDeath", "PlayerRespawn",
+// "PlayerHit", "FadeTransition" and the eight effect relays (om_destruction.cpp).
+void RegisterDestructionRows(ObjectManager& manager);
+// "AddPointLight", "RemovePointLight" (om_lights.cpp).
+void RegisterLightRows(ObjectManager& manager);
+// "CreateAsteroid", "CreateMediumAsteroid", "CreateLargeAsteroid",
+// "CreatePickUp", "CreateSpaceStation", "CreateSun" (om_world_objects.cpp).
+void RegisterWorldObjectRows(ObjectManager& manager);
+
+// All of the above; the object manager calls it once when it is built.
+void RegisterWorldRows(ObjectManager& manager);

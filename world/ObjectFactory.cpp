@@ -1,0 +1,127 @@
+#include "world/ObjectFactory.h"
+
+#include "core/DebugConsole.h"
+#include "graphics/assets/AssetManager.h"
+#include "ui/SpaceStation.h"
+#include "world/Asteroid.h"
+#include "world/PickUp.h"
+
+namespace {
+
+// The values an object is born with.
+struct Values {
+  float mass;
+  float health, maxHealth;
+  float drag;
+  float explosionScale;
+  float proxyRadius;
+};
+
+template <class T>
+T* Place(T* object, const LevelPlacement& placement, const Values& v) {
+  object->SetTransform(&placement);
+  object->SetMass(v.mass);
+  object->SetMaxHealth(v.maxHealth);
+  object->SetHealth(v.health);
+  object->SetDrag(v.drag);
+  object->SetEffectScale(v.explosionScale);
+  object->GetProxy()->radius = v.proxyRadius;
+  return object;
+}
+
+void AddSphere(GameObject* object, float radius, bool sensor = false) {
+  BoundingSphere sphere;
+  sphere.radius = radius;
+  Collider* c = object->AddSphereCollider(&sphere, sensor);
+  if (sensor) object->AddSensorCollider(c);
+}
+
+}  // namespace
+
+void ObjectFactory::ReportOnce(const std::string& key, const std::string& text) {
+  if (reported_.insert(key).second) LogLineTo("MAIN", text);
+}
+
+void ObjectFactory::AddBoundsColliders(GameObject* object, const std::string& boundsKey) {
+  const std::vector<BoundsBox>* boxes = assets_ ? assets_->GetBounds(boundsKey) : nullptr;
+  if (!boxes) {
+    ReportOnce(boundsKey, "!!! No bounds \"" + boundsKey + "\": built without those colliders");
+    return;
+  }
+  for (const BoundsBox& box : *boxes) object->AddBoxCollider(&box, false);
+}
+
+const BoundingOrientedBox* ObjectFactory::BoundsBoxAt(const std::string& boundsKey, size_t index) {
+  const std::vector<BoundsBox>* boxes = assets_ ? assets_->GetBounds(boundsKey) : nullptr;
+  if (boxes && index < boxes->size()) return &(*boxes)[index];
+  ReportOnce(boundsKey + "#" + std::to_string(index),
+             "!!! Bounds \"" + boundsKey + "\" has no box " + std::to_string(index) + ": built without it");
+  return nullptr;
+}
+
+RenderRecord* ObjectFactory::MakeRecord(const char* shaderSet, const char* texture, const char* mesh) const {
+  auto* record = new RenderRecord;
+  if (assets_) {
+    record->shaderSet = assets_->GetShaderSet(shaderSet);
+    record->texture = assets_->GetTexture(texture);
+    record->meshRange = assets_->GetMesh(mesh);
+  }
+  return record;
+}
+
+void ObjectFactory::SetColliderRecords(GameObject* object, const char* shaderSet, const char* boxMesh,
+                                       const char* sphereMesh, const char* texture) const {
+  if (!assets_) return;
+  for (Collider& c : *object->GetColliders()) {
+    if (!c.renderRecord) continue;
+    c.renderRecord->shaderSet = assets_->GetShaderSet(shaderSet);
+    c.renderRecord->meshRange = assets_->GetMesh(c.kind == Collider::Box ? boxMesh : sphereMesh);
+    if (texture) c.renderRecord->texture = assets_->GetTexture(texture);
+  }
+}
+
+Asteroid* ObjectFactory::CreateSmallAsteroid(const LevelPlacement& placement) {
+  auto* rock = Place(new Asteroid, placement, {100.0f, 10.0f, 10.0f, 100.0f, 1.0f, 80.0f});
+  AddSphere(rock, 80.0f);
+  return rock;
+}
+
+Asteroid* ObjectFactory::CreateMediumAsteroid(const LevelPlacement& placement) {
+  // Born with more health than its maximum, as designed.
+  auto* rock = Place(new Asteroid, placement, {100.0f, 50.0f, 10.0f, 100.0f, 3.0f, 250.0f});
+  AddBoundsColliders(rock, "MediumAsteroidBounds");
+  return rock;
+}
+
+Asteroid* ObjectFactory::CreateLargeAsteroid(const LevelPlacement& placement) {
+  auto* rock = Place(new Asteroid, placement, {100.0f, 200.0f, 10.0f, 100.0f, 10.0f, 550.0f});
+  AddSphere(rock, 550.0f);
+  return rock;
+}
+
+SpaceStation* ObjectFactory::CreateSpaceStation(const LevelPlacement& placement) {
+  auto* station = new SpaceStation;  // its broad-phase radius is its docking range
+  const float radius = station->GetProxy()->radius;
+  Place(station, placement, {100.0f, 10000.0f, 10000.0f, 1.0f, 1.0f, radius});
+  AddBoundsColliders(station, "KV_StationColliders");
+  return station;
+}
+
+GameObject* ObjectFactory::CreateSun(const LevelPlacement& placement) {
+  // Immovable and as wide in the broad phase as it is: nothing pushes it and
+  // the view never culls it.
+  auto* sun = Place(new GameObject, placement, {-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 7000.0f});
+  AddSphere(sun, 7000.0f);
+  return sun;
+}
+
+PickUp* ObjectFactory::CreatePickUp(const LevelPlacement& placement) {
+  auto* pickUp = Place(new PickUp, placement, {0.0f, -1.0f, -1.0f, 0.5f, 1.0f, 20.0f});
+  BoundingOrientedBox box;
+  box.extents = glm::vec3(20.0f);
+  box.orientation = pickUp->Orientation();
+  pickUp->AddBoxCollider(&box, false);
+  AddSphere(pickUp, 200.0f, true);
+  pickUp->GetProxy()->radius = 300.0f;
+  return pickUp;
+}

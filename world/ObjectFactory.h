@@ -1,0 +1,57 @@
+#pragma once
+// The object manager's builder: one operation per object kind builds the
+// bare object from a placement (class, transform, colliders and the values
+// it is born with); the manager's event rows finish it (records, lights,
+// subscriptions, layer). The ship, marker, HUD and screen-object builders
+// join the world objects here.
+
+#include <string>
+#include <unordered_set>
+
+#include "core/Events.h"
+#include "core/GameObject.h"
+
+class AssetManager;
+class Asteroid;
+class PickUp;
+class SpaceStation;
+struct MeshRange;
+struct ShaderSet;
+struct Texture;
+
+class ObjectFactory {
+public:
+  explicit ObjectFactory(AssetManager* assets) : assets_(assets) {}
+
+  // World objects: asteroids of three sizes, the station, the sun, pick-ups.
+  Asteroid* CreateSmallAsteroid(const LevelPlacement& placement);
+  Asteroid* CreateMediumAsteroid(const LevelPlacement& placement);
+  Asteroid* CreateLargeAsteroid(const LevelPlacement& placement);
+  SpaceStation* CreateSpaceStation(const LevelPlacement& placement);
+  GameObject* CreateSun(const LevelPlacement& placement);
+  PickUp* CreatePickUp(const LevelPlacement& placement);
+
+  // A solid box collider for every box of the bounds key, in list order.
+  // A key the manifest lacks (or an empty list) builds none; a missing key
+  // is reported once.
+  void AddBoundsColliders(GameObject* object, const std::string& boundsKey);
+  // The box of a bounds list at index, or null when the key is missing or
+  // the list is shorter (reported once per key).
+  const BoundingOrientedBox* BoundsBoxAt(const std::string& boundsKey, size_t index);
+
+  // A new record of the shader set, texture and mesh (lookups of the asset
+  // manager; without one the record has none and is never drawn).
+  RenderRecord* MakeRecord(const char* shaderSet, const char* texture, const char* mesh) const;
+  // The debug records of every collider: shader set, mesh for boxes and for
+  // spheres, and a texture when one is named.
+  void SetColliderRecords(GameObject* object, const char* shaderSet, const char* boxMesh, const char* sphereMesh,
+                          const char* texture = nullptr) const;
+
+  AssetManager* Assets() const { return assets_; }
+
+private:
+  void ReportOnce(const std::string& key, const std::string& text);
+
+  AssetManager* assets_;
+  std::unordered_set<std::string> reported_;
+};
