@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Output.h"
+#include "Typeface.h"
 
 namespace gen {
 
@@ -30,6 +31,9 @@ struct BoundsAsset {
 
 void BuildModels(std::vector<ModelAsset>& models, std::vector<BoundsAsset>& bounds);
 void WriteTextures(Output& out);
+// The HUD and the menus: pictures, buttons and the texts inside them.
+void WriteHudTextures(Output& out, const UiFonts& fonts);
+void WriteMenuTextures(Output& out, const UiFonts& fonts);
 void WriteManeuvers(Output& out);
 
 }  // namespace gen

@@ -1,5 +1,5 @@
 // Writes the game's generated content into a content folder's Assets:
-//   kestrova_contentgen <content>/Assets
+//   kestrova_contentgen <content>/Assets <folder of the Jura font files>
 // Deterministic: the same program writes the same bytes, and files whose
 // bytes are unchanged are not touched.
 #include <cstdio>
@@ -22,8 +22,8 @@ bool Check(const gen::ModelAsset& model) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <content>/Assets\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <content>/Assets <Jura font folder>\n", argv[0]);
     return 2;
   }
   try {
@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     }
     for (const gen::BoundsAsset& b : bounds) out.Bounds(b.file, b.boxes);
     gen::WriteTextures(out);
+    const gen::UiFonts fonts(argv[2]);
+    gen::WriteHudTextures(out, fonts);
+    gen::WriteMenuTextures(out, fonts);
     gen::WriteManeuvers(out);
     std::printf("contentgen: %d files written, %d unchanged\n", out.written, out.unchanged);
     return ok ? 0 : 1;
