@@ -17,12 +17,13 @@ namespace {
 // How a picture is drawn decides what its alpha must be.
 enum class Kind {
   Opaque,   // full-screen pictures and backdrops: every pixel opaque
-  Overlay,  // HUD and buttons: a clear one-pixel border (the wrapping sampler)
-            // around visible content
-  Layer,    // the menu's front layers: clear and opaque areas with edges only
-            // in between (at one depth a half-clear pixel shows the state's
-            // clear colour, not the layer behind)
+  Overlay,  // the HUD, drawn over the world: a clear one-pixel border (the
+            // wrapping sampler) around visible content
+  Button,   // menu buttons and sliders: an overlay with no half-clear pixel
+  Layer,    // the menu's front layers: clear and opaque areas, none between
 };
+// The menus draw buttons and layers at one depth or nearer, before what lies
+// behind them: a half-clear pixel there blends with the state's clear colour.
 
 struct Expected {
   const char* key;
@@ -57,21 +58,21 @@ const Expected kInterface[] = {
     {"ZDLogo", 1920, 1080, Kind::Opaque}, {"TeamLogoSplash", 1920, 1080, Kind::Opaque},
     {"MenuLayer1", 1920, 1080, Kind::Opaque}, {"MenuLayer2", 2300, 1200, Kind::Layer},
     {"MenuLayer3", 2300, 1200, Kind::Layer}, {"MenuLayer4", 2300, 1200, Kind::Layer},
-    {"MenuLayer5", 1920, 1080, Kind::Layer}, {"MenuButtonPlay", 150, 40, Kind::Overlay},
-    {"MenuButtonPlayHover", 150, 40, Kind::Overlay}, {"MenuButtonOptions", 150, 40, Kind::Overlay},
-    {"MenuButtonOptionsHover", 150, 40, Kind::Overlay}, {"MenuButtonCredits", 150, 40, Kind::Overlay},
-    {"MenuButtonCreditsHover", 150, 40, Kind::Overlay}, {"MenuButtonQuit", 150, 40, Kind::Overlay},
-    {"MenuButtonQuitHover", 150, 40, Kind::Overlay}, {"MenuButtonBack", 150, 40, Kind::Overlay},
-    {"MenuButtonBackHover", 150, 40, Kind::Overlay}, {"MenuButtonApply", 150, 40, Kind::Overlay},
-    {"MenuButtonApplyHover", 150, 40, Kind::Overlay}, {"MenuButtonDefault", 150, 40, Kind::Overlay},
-    {"MenuButtonDefaultHover", 150, 40, Kind::Overlay}, {"MenuButtonDown", 150, 40, Kind::Overlay},
-    {"BackButton", 300, 100, Kind::Overlay}, {"BackButtonHover", 300, 100, Kind::Overlay},
-    {"BackButtonClick", 300, 100, Kind::Overlay}, {"ExitButton", 300, 100, Kind::Overlay},
-    {"ExitButtonHover", 300, 100, Kind::Overlay}, {"ExitButtonClick", 300, 100, Kind::Overlay},
-    {"PlusButton", 30, 30, Kind::Overlay}, {"PlusButtonHover", 30, 30, Kind::Overlay},
-    {"PlusButtonClick", 30, 30, Kind::Overlay}, {"MinusButton", 30, 30, Kind::Overlay},
-    {"MinusButtonHover", 30, 30, Kind::Overlay}, {"MinusButtonClick", 30, 30, Kind::Overlay},
-    {"OptionsBar", 160, 20, Kind::Overlay}, {"HowTo", 800, 600, Kind::Overlay},
+    {"MenuLayer5", 1920, 1080, Kind::Layer}, {"MenuButtonPlay", 150, 40, Kind::Button},
+    {"MenuButtonPlayHover", 150, 40, Kind::Button}, {"MenuButtonOptions", 150, 40, Kind::Button},
+    {"MenuButtonOptionsHover", 150, 40, Kind::Button}, {"MenuButtonCredits", 150, 40, Kind::Button},
+    {"MenuButtonCreditsHover", 150, 40, Kind::Button}, {"MenuButtonQuit", 150, 40, Kind::Button},
+    {"MenuButtonQuitHover", 150, 40, Kind::Button}, {"MenuButtonBack", 150, 40, Kind::Button},
+    {"MenuButtonBackHover", 150, 40, Kind::Button}, {"MenuButtonApply", 150, 40, Kind::Button},
+    {"MenuButtonApplyHover", 150, 40, Kind::Button}, {"MenuButtonDefault", 150, 40, Kind::Button},
+    {"MenuButtonDefaultHover", 150, 40, Kind::Button}, {"MenuButtonDown", 150, 40, Kind::Button},
+    {"BackButton", 300, 100, Kind::Button}, {"BackButtonHover", 300, 100, Kind::Button},
+    {"BackButtonClick", 300, 100, Kind::Button}, {"ExitButton", 300, 100, Kind::Button},
+    {"ExitButtonHover", 300, 100, Kind::Button}, {"ExitButtonClick", 300, 100, Kind::Button},
+    {"PlusButton", 30, 30, Kind::Button}, {"PlusButtonHover", 30, 30, Kind::Button},
+    {"PlusButtonClick", 30, 30, Kind::Button}, {"MinusButton", 30, 30, Kind::Button},
+    {"MinusButtonHover", 30, 30, Kind::Button}, {"MinusButtonClick", 30, 30, Kind::Button},
+    {"OptionsBar", 160, 20, Kind::Button}, {"HowTo", 800, 600, Kind::Overlay},
 };
 
 class InterfaceTextures : public ::testing::Test {
@@ -125,28 +126,26 @@ TEST_F(InterfaceTextures, AlphaSuitsHowEachPictureIsDrawn) {
   for (const Expected& e : kInterface) {
     const TextureImage& image = *Image(e.key);
     const int w = int(image.width), h = int(image.height);
-    int clear = 0, opaque = 0, partial = 0, border = 0;
+    int clear = 0, opaque = 0, border = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const int a = AlphaAt(image, x, y);
         clear += a == 0;
         opaque += a == 255;
-        partial += a > 25 && a < 230;
         if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && a > 0) ++border;
       }
-    switch (e.kind) {
-      case Kind::Opaque:
-        EXPECT_EQ(opaque, w * h) << e.key << " must be opaque everywhere";
-        break;
-      case Kind::Overlay:
-        EXPECT_EQ(border, 0) << e.key << ": the edge wraps onto the opposite edge when sampled";
-        EXPECT_GT(w * h - clear, w * h / 400) << e.key << " shows almost nothing";
-        break;
-      case Kind::Layer:
-        EXPECT_GT(clear, w * h / 5) << e.key << " hides the layers behind it";
-        EXPECT_GT(opaque, w * h / 500) << e.key << " shows almost nothing";
-        EXPECT_LT(partial, w * h / 200) << e.key << ": half-clear areas show the clear colour";
-        break;
+    if (e.kind == Kind::Opaque) {
+      EXPECT_EQ(opaque, w * h) << e.key << " must be opaque everywhere";
+      continue;
+    }
+    EXPECT_GT(w * h - clear, w * h / 400) << e.key << " shows almost nothing";
+    if (e.kind == Kind::Layer) {
+      EXPECT_GT(clear, w * h / 5) << e.key << " hides the layers behind it";
+    } else {
+      EXPECT_EQ(border, 0) << e.key << ": the edge wraps onto the opposite edge when sampled";
+    }
+    if (e.kind != Kind::Overlay) {
+      EXPECT_EQ(clear + opaque, w * h) << e.key << ": half-clear pixels show the clear colour";
     }
   }
 }

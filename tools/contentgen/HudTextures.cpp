@@ -493,6 +493,28 @@ Canvas StatusFrame() {
   return c;
 }
 
+// The placeholder of the comms portrait and the formation indicator ("Red"):
+// a channel with no picture yet, a silhouette behind red static.
+Canvas NoSignal(const UiFonts& f) {
+  const int s = 128;
+  Canvas c(s, s);
+  for (int y = 0; y < s; ++y)
+    for (int x = 0; x < s; ++x) {
+      const float t = float(y) / float(s), grain = Hash(uint32_t(y * s + x) * 2246822519u) * 0.05f;
+      const float line = (y % 3 == 0) ? 0.75f : 1.0f;
+      c.At(x, y) = glm::vec4(glm::vec3(0.3f - 0.2f * t + grain, 0.03f + grain * 0.3f, 0.035f + grain * 0.3f) * line, 1.0f);
+    }
+  Mask figure(s, s), frame(s, s), label(s, s);
+  figure.Shape([](glm::vec2 p) { return sdf::Circle(p, {64, 46}, 19.0f); });
+  figure.Shape([](glm::vec2 p) { return sdf::RoundBox(p, {64, 100}, {36.0f, 28.0f}, 18.0f); });
+  frame.Shape([](glm::vec2 p) { return sdf::Stroke(sdf::Box(p, {64, 64}, {62.0f, 62.0f}), 3.0f); });
+  f.semibold.DrawCentred(label, "NO SIGNAL", 11.0f, {64.0f, 114.0f}, 2.0f);
+  Paint(c, figure, glm::vec4(0.06f, 0.0f, 0.01f, 0.85f));
+  Paint(c, frame, glm::vec4(0.9f, 0.22f, 0.18f, 1.0f));
+  Paint(c, label, glm::vec4(1.0f, 0.62f, 0.55f, 1.0f));
+  return c;
+}
+
 }  // namespace
 
 void WriteHudTextures(Output& out, const UiFonts& f) {
@@ -546,6 +568,7 @@ void WriteHudTextures(Output& out, const UiFonts& f) {
   out.Png(dir + "missileLockTex.png", LockBracket());
   out.Png(dir + "targetBar.png", StatusBar());
   out.Png(dir + "ShieldBarOutline.png", StatusFrame());
+  out.Png("Textures/Red.png", NoSignal(f));
 }
 
 }  // namespace gen

@@ -2,11 +2,12 @@
 // menu, every button in its normal, hover and pressed looks, the option
 // slider and the controls sheet.
 //
-// The background layers are drawn in front of each other at one depth with
-// alpha to coverage, so a half-transparent pixel of a front layer shows the
-// state's clear colour instead of the layer behind: the four front layers
-// (and the buttons and sliders drawn over them) are opaque shapes with
-// one-pixel anti-aliased edges; soft light lives in the opaque back layer.
+// The background layers are drawn in front of each other at one depth, the
+// front one first, with alpha to coverage and blending, so a half-clear pixel
+// of a front layer shows the state's clear colour instead of the layer
+// behind: the four front layers (and the buttons and sliders drawn before
+// them) have no half-clear pixels; their edges are composited over dark
+// space. Soft light lives in the opaque back layer.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ float Smooth(float e0, float e1, float x) {
 // The light of every scene: a sun above and to the right, a little in front
 // (picture space: x right, y down, z towards the viewer).
 const glm::vec3 kLight = glm::normalize(glm::vec3(0.42f, -0.45f, 0.79f));
+
+// The space the front layers' edges stand on, and the buttons' backdrop.
+const glm::vec3 kSpace(0.008f, 0.013f, 0.03f);
+const glm::vec3 kBackdrop(0.02f, 0.04f, 0.08f);
 
 // ---------------------------------------------------------------- space art
 
@@ -287,9 +292,10 @@ Canvas MenuBack() {
 // Middle distance: the station and a few far rocks (moves a little).
 Canvas MenuStation() {
   Canvas c = Clear(2300, 1200);
-  Station(c, {1300, 800}, 0.72f);
+  Station(c, {1420, 860}, 0.72f);
   const glm::vec2 rocks[] = {{1010, 880}, {1560, 930}, {1120, 700}, {760, 520}, {640, 860}};
   for (size_t i = 0; i < std::size(rocks); ++i) Asteroid(c, rocks[i], 6.0f + 5.0f * Hash(uint32_t(i) + 40u), 60u + uint32_t(i), 0.5f);
+  Harden(c, kSpace);
   BleedEdges(c);
   return c;
 }
@@ -302,6 +308,7 @@ Canvas MenuPlanet() {
   PlanetRings(c, centre, radius, ringAngle, false);
   Planet(c, centre, radius, 11);
   PlanetRings(c, centre, radius, ringAngle, true);
+  Harden(c, kSpace);
   BleedEdges(c);
   return c;
 }
@@ -315,6 +322,7 @@ Canvas MenuRocks() {
   const glm::vec3 debris[] = {{1560, 290, 26}, {1720, 980, 34}, {760, 1010, 30}, {300, 740, 22}, {1420, 1060, 18}, {2000, 560, 20}};
   for (size_t i = 0; i < std::size(debris); ++i)
     Asteroid(c, {debris[i].x, debris[i].y}, debris[i].z, 20u + uint32_t(i), 0.85f);
+  Harden(c, kSpace);
   BleedEdges(c);
   return c;
 }
@@ -348,6 +356,7 @@ Canvas MenuFrame(const UiFonts& f) {
   });
   Paint(c, frame, glm::vec4(glm::vec3(kCyan), 1.0f));
   Paint(c, studio, glm::vec4(glm::vec3(kCyanDim) * 1.3f, 1.0f));
+  Harden(c, kSpace);
   BleedEdges(c);
   return c;
 }
@@ -485,6 +494,7 @@ Canvas Button(const UiFonts& f, int w, int h, const std::string& label, Look loo
       Paint(c, text, glm::vec4(0.02f, 0.07f, 0.13f, 1.0f));
       break;
   }
+  Harden(c, kBackdrop);
   BleedEdges(c);
   return c;
 }
@@ -504,6 +514,7 @@ Canvas Stepper(bool plus, Look look) {
   PaintWith(c, fill, [&](int, int y) { return Vertical(y, 0, s, top, bottom); });
   Paint(c, border, look == Look::Normal ? glm::vec4(0.25f, 0.6f, 0.78f, 1) : look == Look::Hover ? kCyanBright : kWhite);
   Paint(c, glyph, look == Look::Pressed ? glm::vec4(0.02f, 0.07f, 0.13f, 1) : look == Look::Hover ? kWhite : glm::vec4(0.8f, 0.9f, 0.98f, 1));
+  Harden(c, kBackdrop);
   BleedEdges(c);
   return c;
 }
@@ -526,6 +537,7 @@ Canvas OptionsBar() {
     return glm::vec4(glm::mix(glm::vec3(0.1f, 0.38f, 0.55f), glm::vec3(0.5f, 0.94f, 1.0f), t), 1.0f);
   });
   Paint(c, shine, glm::vec4(0.85f, 0.97f, 1.0f, 0.6f));
+  Harden(c, kBackdrop);
   BleedEdges(c);
   return c;
 }
@@ -624,7 +636,8 @@ Canvas HowTo(const UiFonts& f) {
        {{{"G"}, "Dock at the station", "When close to it"},
         {{"ESC"}, "Pause", ""},
         {{"F1"}, "Controls", ""},
-        {{"START", "BACK"}, "Pause / controls", "On a game pad"}}}};
+        {{"START"}, "Pause", "On a game pad"},
+        {{"BACK"}, "Controls", "On a game pad"}}}};
   auto column = [&](const std::vector<Section>& sections, float x) {
     float y = 96.0f;
     for (const Section& s : sections) {
@@ -634,7 +647,7 @@ Canvas HowTo(const UiFonts& f) {
       underline.Shape([&](glm::vec2 p) { return sdf::Bar(p, {x + hw + 12.0f, y}, {x + 350.0f, y}, 1.0f); });
       Paint(c, heading, kCyan);
       Paint(c, underline, Alpha(kCyan, 0.35f));
-      y += 30.0f;
+      y += 29.0f;
       for (const Row& r : s.rows) {
         float kx = x;
         for (size_t i = 0; i < r.keys.size(); ++i) {
@@ -650,9 +663,9 @@ Canvas HowTo(const UiFonts& f) {
         }
         Paint(c, action, kInk);
         Paint(c, note, glm::vec4(0.55f, 0.7f, 0.8f, 1.0f));
-        y += r.note.empty() ? 30.0f : 36.0f;
+        y += r.note.empty() ? 28.0f : 35.0f;
       }
-      y += 16.0f;
+      y += 14.0f;
     }
   };
   column(left, 34.0f);

@@ -35,6 +35,13 @@ void BleedEdges(Canvas& c) {
   }
 }
 
+void Harden(Canvas& c, const glm::vec3& behind, float threshold) {
+  for (glm::vec4& p : c.pixels) {
+    if (p.a >= 1.0f) continue;
+    p = p.a < threshold ? glm::vec4(glm::vec3(p), 0.0f) : glm::vec4(glm::mix(behind, glm::vec3(p), p.a), 1.0f);
+  }
+}
+
 Canvas Turned(const Canvas& c) {
   Canvas out(c.width, c.height);
   for (int y = 0; y < c.height; ++y)

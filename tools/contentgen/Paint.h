@@ -54,6 +54,12 @@ inline glm::vec4 Vertical(int y, int y0, int y1, const glm::vec4& top, const glm
 // towards the shape's own colour instead of black.
 void BleedEdges(Canvas& c);
 
+// For pictures drawn at one depth in front of others, first (the menus'
+// background layers and buttons): there a half-clear pixel blends with the
+// clear colour, not with what lies behind. Edge pixels are composited over
+// the dark space they stand on and made opaque; the faintest become clear.
+void Harden(Canvas& c, const glm::vec3& behind, float threshold = 0.3f);
+
 // Half a turn: what a picture drawn on "UnitQuad" with a negative width and
 // height must be authored as, so that it comes out upright.
 Canvas Turned(const Canvas& c);

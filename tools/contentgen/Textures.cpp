@@ -262,12 +262,6 @@ void WriteTextures(Output& out) {
   out.Png("Textures/ShockwaveTex.png", Swirl({0.3f, 0.1f, 0.8f}, {0.7f, 0.9f, 1.0f}, 52, true));
   out.Png("Textures/red.png", Solid(64, {1.0f, 0.12f, 0.08f}, 0.45f));
   out.Png("Textures/green.png", Solid(64, {0.15f, 1.0f, 0.25f}, 0.45f));
-  {
-    Canvas r(128, 128, Rgb(0.75f, 0.08f, 0.06f));
-    r.Rect(4, 4, 124, 124, Rgb(0.9f, 0.15f, 0.1f));
-    r.Text(34, 22, 12, "R", Rgb(1, 1, 1));
-    out.Png("Textures/Red.png", r);
-  }
   out.Png("Textures/BlackTexture.png", Canvas(16, 16, Rgb(0, 0, 0, 1)));
   out.Png("Textures/UVTest.png", UvTest());
   out.DdsBc1("Textures/SkyboxTex.dds", StarField());
