@@ -9,6 +9,7 @@
 // them) have no half-clear pixels; their edges are composited over dark
 // space. Soft light lives in the opaque back layer.
 #include <cmath>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -678,13 +679,28 @@ Canvas HowTo(const UiFonts& f) {
 
 void WriteMenuTextures(Output& out, const UiFonts& f) {
   const std::string dir = "Textures/Menu/";
-  out.Png(dir + "ZDLogo.png", StudioSplash(f));
-  out.Png(dir + "TeamLogoSplash.png", TitleSplash(f));
-  out.Png(dir + "MenuLayer1.png", MenuBack());
-  out.Png(dir + "MenuLayer2.png", MenuStation());
-  out.Png(dir + "MenuLayer3.png", MenuPlanet());
-  out.Png(dir + "MenuLayer4.png", MenuRocks());
-  out.Png(dir + "MenuLayer5.png", MenuFrame(f));
+  // The full-screen pictures take most of the time: paint and encode them
+  // side by side, then write them in a fixed order.
+  struct Job {
+    std::string file;
+    std::future<std::string> png;
+  };
+  std::vector<Job> jobs;
+  const std::string folder = f.folder;
+  auto paint = [&](const std::string& file, Canvas (*picture)(const UiFonts*)) {
+    jobs.push_back({dir + file, std::async(std::launch::async, [picture, folder] {
+                      const UiFonts own(folder);
+                      return Output::EncodePng(picture(&own));
+                    })});
+  };
+  paint("ZDLogo.png", [](const UiFonts* own) { return StudioSplash(*own); });
+  paint("TeamLogoSplash.png", [](const UiFonts* own) { return TitleSplash(*own); });
+  paint("MenuLayer1.png", [](const UiFonts*) { return MenuBack(); });
+  paint("MenuLayer2.png", [](const UiFonts*) { return MenuStation(); });
+  paint("MenuLayer3.png", [](const UiFonts*) { return MenuPlanet(); });
+  paint("MenuLayer4.png", [](const UiFonts*) { return MenuRocks(); });
+  paint("MenuLayer5.png", [](const UiFonts* own) { return MenuFrame(*own); });
+  for (Job& j : jobs) out.Encoded(j.file, j.png.get());
   struct Labelled {
     const char* key;
     const char* label;

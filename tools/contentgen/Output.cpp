@@ -126,16 +126,18 @@ void Output::Model(const std::string& file, const std::string& nodeName, const M
   Write(file, PinTimestamp(std::string(static_cast<const char*>(blob->data), blob->size)));
 }
 
-void Output::Png(const std::string& file, const Canvas& canvas) {
+std::string Output::EncodePng(const Canvas& canvas) {
   const std::vector<uint8_t> rgba = canvas.Rgba8();
   std::string png;
   auto append = [](void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
   };
   if (!stbi_write_png_to_func(append, &png, canvas.width, canvas.height, 4, rgba.data(), canvas.width * 4))
-    throw std::runtime_error("PNG encoding failed for " + file);
-  Write(file, png);
+    throw std::runtime_error("PNG encoding failed");
+  return png;
 }
+
+void Output::Png(const std::string& file, const Canvas& canvas) { Write(file, EncodePng(canvas)); }
 
 void Output::DdsBc1(const std::string& file, const Canvas& canvas) {
   std::vector<Canvas> mips = {canvas};

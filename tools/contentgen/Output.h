@@ -34,6 +34,10 @@ public:
   void Model(const std::string& file, const std::string& nodeName, const Mesh& mesh,
              const std::vector<NamedPoint>& pivots = {});
   void Png(const std::string& file, const Canvas& canvas);
+  // The PNG bytes of a canvas (safe to call from several threads at once),
+  // and writing bytes made that way.
+  static std::string EncodePng(const Canvas& canvas);
+  void Encoded(const std::string& file, const std::string& bytes) { Write(file, bytes); }
   // BC1 with a full mip chain.
   void DdsBc1(const std::string& file, const Canvas& canvas);
   void Bounds(const std::string& file, const std::vector<Obb>& boxes);

@@ -36,10 +36,13 @@ private:
 };
 
 // The faces of the interface: Jura in four weights.
+// A face is used by one thread at a time: a picture painted on its own
+// thread opens its own set from the folder.
 struct UiFonts {
-  explicit UiFonts(const std::string& folder)
-      : light(folder + "/Jura-Light.otf"), medium(folder + "/Jura-Medium.otf"),
+  explicit UiFonts(const std::string& fontFolder)
+      : folder(fontFolder), light(folder + "/Jura-Light.otf"), medium(folder + "/Jura-Medium.otf"),
         semibold(folder + "/Jura-SemiBold.otf"), bold(folder + "/Jura-Bold.otf") {}
+  std::string folder;
   Typeface light, medium, semibold, bold;
 };
 
