@@ -48,11 +48,6 @@ Mask& Mask::Keep(const Mask& other, int ox, int oy) {
   return *this;
 }
 
-Mask& Mask::Scale(float k) {
-  for (float& v : a) v = std::clamp(v * k, 0.0f, 1.0f);
-  return *this;
-}
-
 Mask Mask::Blurred(float radius) const {
   Mask out(width, height);
   if (radius <= 0.0f) {

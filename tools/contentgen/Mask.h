@@ -43,14 +43,6 @@ public:
   Mask& Add(const Mask& other, int ox = 0, int oy = 0);
   Mask& Cut(const Mask& other, int ox = 0, int oy = 0);
   Mask& Keep(const Mask& other, int ox = 0, int oy = 0);
-  Mask& Scale(float k);
-  // Every pixel multiplied by f(x, y).
-  template <typename F>
-  Mask& Multiply(F f) {
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) At(x, y) *= f(x, y);
-    return *this;
-  }
 
   // A soft copy: three box blurs of the radius (close to a Gaussian).
   Mask Blurred(float radius) const;

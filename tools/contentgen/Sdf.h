@@ -91,7 +91,6 @@ inline float Chevron(glm::vec2 p, glm::vec2 at, float s, float turn = 0.0f) {
 }
 
 inline float Union(float a, float b) { return std::min(a, b); }
-inline float Subtract(float a, float b) { return std::max(a, -b); }
 inline float Intersect(float a, float b) { return std::max(a, b); }
 
 }  // namespace gen::sdf
