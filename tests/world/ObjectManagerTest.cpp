@@ -6,9 +6,11 @@
 #include "WorldTestSupport.h"
 #include "core/Events.h"
 #include "core/PointLight.h"
+#include "graphics/effects/EffectManager.h"
 #include "graphics/text/ScreenObject.h"
 #include "ships/Bullet.h"
 #include "ships/Projectile.h"
+#include "tests/effects/EffectFakes.h"
 #include "world/Asteroid.h"
 #include "world/ObjectLayer.h"
 #include "world/ProjectilePools.h"
@@ -246,20 +248,30 @@ TEST(ObjectManagerShutdown, APopulatedManagerOutlivesItsRendererAndMissionsSafel
   om.reset();
 }
 
+// At shutdown the effects let go first, then the world goes: every light
+// leaves the renderer, those of an explosion still running included (its
+// holder is in no list and holds its lights as they hold it).
 TEST(ObjectManagerShutdown, DestroyedFirstItTakesEveryLightFromTheRenderer) {
   RecordingAudio audio;
   WorldAssets assets;
   Renderer renderer;
   FakeMissions missions;
-  auto om = std::make_unique<ObjectManager>(&renderer, &assets.Get(), nullptr, nullptr, &missions, nullptr, nullptr);
+  FakeAssets effectAssets;
+  EmitterParameters p;
+  p.duration = 10.0f;
+  effectAssets.AddTemplate("KV_Particle_Explosion", p);
+  EffectManager effects(&effectAssets, nullptr);
+  auto om = std::make_unique<ObjectManager>(&renderer, &assets.Get(), nullptr, &effects, &missions, nullptr, nullptr);
   om->CreateProjectilePools();
   LevelPlacement place(1.0f);
   om->HandleEvent(ev::CreateSun, nullptr, &place, nullptr);
   EffectDesc boom;
+  boom.key = "KV_Particle_Explosion";
   boom.name = "DeathExplosion";
-  om->HandleEvent(ev::Event_CreateEmitter, nullptr, &boom, nullptr);  // no effect manager: goes at once
+  om->HandleEvent(ev::Event_CreateEmitter, nullptr, &boom, nullptr);
   om->Update(0.01f);
-  EXPECT_EQ(renderer.PointLightCount(), 1u);
+  EXPECT_EQ(renderer.PointLightCount(), 3u) << "the sun's and the explosion's two";
+  effects.Clear();
   om.reset();
   EXPECT_EQ(renderer.PointLightCount(), 0u);
 }

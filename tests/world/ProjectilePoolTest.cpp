@@ -175,15 +175,23 @@ TEST_F(PoolTest, EveryFirePathReturnsItsShotToExactlyOneFreeList) {
 TEST_F(PoolTest, TheTestMissileIsAnEnemyHomingOnTheSender) {
   Armed player = Arm(ObjectTypeId::PlayerShip, Team::Player, ObjectTypeId::LaserGun, ObjectLayer::Player);
   player.ship->SubscribeOnce(om.get(), ev::TestMissile);
+  // Its last flight was on the player's side.
+  Missile* m = Pools().FrontMissile();
+  m->SetTeam(Team::Player);
+  m->SetFriendly(true);
   glm::quat q = math::AxisAngle({0, 1, 0}, math::kPi);
   player.ship->Publish(ev::TestMissile, &q);
-  auto* m = Last<Missile>(ObjectLayer::EnemyShots);
-  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(Last<Missile>(ObjectLayer::EnemyShots), m);
   EXPECT_EQ(m->GetTeam(), Team::Enemy);
   EXPECT_FALSE(m->IsFriendly());
   EXPECT_EQ(m->GetTarget(), player.ship);
   EXPECT_TRUE(m->HomingEnabled());
   EXPECT_NEAR(m->Position().z, 5000.0f, 1e-3f);
+  m->SetActive(false);
+  m->Publish(ev::InActiveProjectile, m);
+  om->Update(0.0001f);
+  EXPECT_EQ(CountAnywhere(*om, m), 0);
+  EXPECT_EQ(Pools().TimesFree(m), 1u);
 }
 
 TEST_F(PoolTest, TurretBulletsStartAheadAndMissileSpeedsBySide) {

@@ -203,7 +203,9 @@ TEST_F(WorldObjectTest, PickUpDriftDecaysAndThePlayerAttractsIt) {
   EXPECT_GT(p->GetVelocity().y, 3990.0f);
   EXPECT_TRUE(sensor.hits.empty()) << "cleared every update";
 
-  const glm::vec3 centre = p->Position();  // the player right at the centre
+  const glm::vec3 still(0.0f);  // the player right at the centre
+  p->SetVelocity(&still);
+  const glm::vec3 centre = p->Position();
   player.SetPosition(&centre);
   sensor.hits.push_back(&player);
   p->Update(0.01f);
