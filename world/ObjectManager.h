@@ -124,6 +124,10 @@ public:
   Font* LargeFont() const { return largeFont_; }
   FileLoader* Loader() const { return loader_; }
   void SetLoader(FileLoader* loader) { loader_ = loader; }
+  // The station menu's mission-progress counter: 0 when the manager is
+  // built and never reset (neither Clear nor the shutdown touches it).
+  int MissionProgress() const { return missionProgress_; }
+  void SetMissionProgress(int value) { missionProgress_ = value; }
   // The renderer and the missions are forgotten: at shutdown nothing may
   // reach them once they are gone.
   void DetachLinks();
@@ -151,6 +155,7 @@ private:
   std::unique_ptr<ProjectilePools> pools_;
   std::vector<Object*> destroyQueue_;
   std::unordered_set<const Object*> queued_;  // what the destroy queue holds
+  int missionProgress_ = 0;
 };
 
 // The collision filter: game objects that are neither screen objects nor
