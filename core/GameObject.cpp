@@ -131,17 +131,12 @@ void GameObject::DetachPointLight(PointLight* light) {
   if (it == pointLights.end() || it->second != light)
     it = std::find_if(pointLights.begin(), pointLights.end(), [light](const auto& e) { return e.second == light; });
   if (it == pointLights.end()) return;
-  // The light's hold on this object may be the last one: held until the end
-  // (not while this object is already being destroyed).
-  const bool hold = RefCount() > 0;
-  if (hold) AddRef("default");
   light->SetOwner(nullptr);
   light->Publish(ev::RemovePointLight, light);
   // The handlers may have changed the map: look the entry up again.
   it = std::find_if(pointLights.begin(), pointLights.end(), [light](const auto& e) { return e.second == light; });
   if (it != pointLights.end()) pointLights.erase(it);
   light->Release("default");
-  if (hold) Release("default");
 }
 
 void GameObject::DetachAllPointLights() {

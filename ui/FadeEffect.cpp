@@ -25,7 +25,7 @@ void FadeEffect::CreateQuad(const std::string& textureName) {
 }
 
 void FadeEffect::Start(const FadeTimings& t) {
-  state_ = FadingOut;
+  state_ = State::FadingOut;
   fadeInRemaining_ = fadeInTotal_ = t.fadeInSeconds;
   fadeOutRemaining_ = fadeOutTotal_ = t.fadeOutSeconds;
   holdRemaining_ = t.holdSeconds;
@@ -33,25 +33,25 @@ void FadeEffect::Start(const FadeTimings& t) {
 
 void FadeEffect::Update(float dt) {
   switch (state_) {
-    case Holding:
+    case State::Holding:
       holdRemaining_ -= dt;
       alpha_ = 1.0f;
-      if (holdRemaining_ <= 0.0f) state_ = FadingIn;
+      if (holdRemaining_ <= 0.0f) state_ = State::FadingIn;
       break;
-    case FadingIn:
+    case State::FadingIn:
       fadeInRemaining_ -= dt;
       alpha_ = fadeInTotal_ > 0.0f ? fadeInRemaining_ / fadeInTotal_ : 0.0f;
       if (fadeInRemaining_ <= 0.0f) {
-        state_ = Done;
+        state_ = State::Done;
         fadeInRemaining_ = 0.0f;
       }
       break;
-    case FadingOut:
+    case State::FadingOut:
       fadeOutRemaining_ -= dt;
       alpha_ = fadeOutTotal_ > 0.0f ? 1.0f - fadeOutRemaining_ / fadeOutTotal_ : 1.0f;
       if (fadeOutRemaining_ <= 0.0f) {
         fadeOutRemaining_ = 0.0f;
-        if (holdRemaining_ > 0.0f || fadeInRemaining_ > 0.0f) state_ = Holding;
+        if (holdRemaining_ > 0.0f || fadeInRemaining_ > 0.0f) state_ = State::Holding;
       }
       break;
     default:

@@ -21,7 +21,7 @@ struct FadeTimings {
 
 class FadeEffect : public Publisher {
 public:
-  enum State : int { Holding = 0, FadingIn = 1, FadingOut = 2, Done = 3 };
+  enum class State : int { Holding = 0, FadingIn = 1, FadingOut = 2, Done = 3 };
 
   explicit FadeEffect(Renderer* renderer = nullptr) : renderer_(renderer) {}
   ~FadeEffect();
@@ -35,7 +35,7 @@ public:
   // Starts over from fading out, also while a fade runs.
   void Start(const FadeTimings& timings);
 
-  int GetState() const { return state_; }
+  State GetState() const { return state_; }
   float Alpha() const { return alpha_; }
   float FadeInRemaining() const { return fadeInRemaining_; }
   float FadeOutRemaining() const { return fadeOutRemaining_; }
@@ -49,6 +49,6 @@ private:
   float holdRemaining_ = 0.0f;
   float alpha_ = 0.0f;
   ScreenObject* quad_ = nullptr;
-  int state_ = Done;
+  State state_ = State::Done;
   Renderer* renderer_;
 };

@@ -176,12 +176,7 @@ void ObjectManager::SelfRouted(Object* target, const char* eventName, void* data
   if (subscribed) target->Unsubscribe(this, eventName);
 }
 
-void ObjectManager::DetachLights(GameObject* owner) {
-  if (owner->GetPointLights().empty()) return;
-  owner->AddRef(kTag);
-  owner->DetachAllPointLights();
-  owner->Release(kTag);
-}
+void ObjectManager::DetachLights(GameObject* owner) { owner->DetachAllPointLights(); }
 
 void ObjectManager::StopListening(Object* object) {
   auto* station = static_cast<SpaceStation*>(object);
@@ -314,13 +309,10 @@ void ObjectManager::QueueEverything(bool clearing) {
         auto* g = static_cast<GameObject*>(o);
         DetachLights(g);
         // A light of an owner in no list (a death explosion's holder) is
-        // taken from it, or the two would hold each other for ever.
+        // taken from it too: every light goes with the world.
         if (o->GetType() == ObjectTypeId::PointLight) {
-          if (auto* owner = static_cast<PointLight*>(o)->GetOwner(); owner && owner->IsType(ObjectTypeId::GameObject)) {
-            auto* holder = static_cast<GameObject*>(owner);
-            holder->AddRef(kTag);
-            holder->DetachPointLight(static_cast<PointLight*>(o));
-            holder->Release(kTag);
+          if (GameObject* owner = static_cast<PointLight*>(o)->GetOwner()) {
+            owner->DetachPointLight(static_cast<PointLight*>(o));
           }
         }
       }

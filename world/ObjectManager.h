@@ -107,8 +107,7 @@ public:
   void ForgetObject(Object* object) { object->UnsubscribeAll(this); }
   // The input's hold on a station, if it listens: withdrawn and released.
   static void StopListening(Object* station);
-  // Detaches every light of owner; owner is held across the call (the
-  // lights hold it too and may be the last).
+  // Detaches every light of owner.
   static void DetachLights(GameObject* owner);
 
   ProjectilePools& Pools() { return *pools_; }

@@ -149,7 +149,7 @@ TEST_F(DestructionTest, PlayerDeathSoundsAtTheShipAndFadesOutHoldsAndFadesIn) {
   EXPECT_EQ(audio.posts.back().position, glm::vec3(1, 2, 3));
   EXPECT_EQ(relay.Count("PlayerDeath"), 1);
   const FadeEffect* fade = om->Fade();
-  EXPECT_EQ(fade->GetState(), FadeEffect::FadingOut);
+  EXPECT_EQ(fade->GetState(), FadeEffect::State::FadingOut);
   EXPECT_EQ(fade->FadeOutRemaining(), 1.5f);
   EXPECT_EQ(fade->HoldRemaining(), 2.0f);
   EXPECT_EQ(fade->FadeInRemaining(), 1.5f);
