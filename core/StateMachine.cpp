@@ -1,6 +1,7 @@
 #include "core/StateMachine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Events.h"
 #include "core/GameSettings.h"
@@ -8,6 +9,7 @@
 #include "core/InputManager.h"
 #include "core/Object.h"
 #include "core/SaveGame.h"
+#include "core/SoundIds.h"
 
 namespace {
 constexpr const char* kKeyEvents[] = {ev::KeyUp, ev::KeyDown, ev::Close};
@@ -16,7 +18,7 @@ constexpr const char* kPadEvents[] = {ev::ButtonUp, ev::ButtonDown, ev::Tilt};
 AudioPose PoseOf(const Object* object) { return AudioPose{object->Position(), object->Orientation()}; }
 }  // namespace
 
-StateMachine::StateMachine() : timer_(0.75) {
+StateMachine::StateMachine(AudioSetup audio) : audioSetup_(std::move(audio)), timer_(0.75) {
   // A second request in the same frame replaces the first.
   rows_.On(ev::ChangeState, [this](StateChangeRequest* request, Publisher*, void*) {
     if (!request) return;
@@ -33,17 +35,17 @@ bool StateMachine::Initialize(InputManager* input, std::vector<IState*> states, 
   world_ = world;
   if (!world_->CreateManagers(*this)) return false;
   // Sound keeps working as bookkeeping when no output can be opened.
+  audio_.SetEngineConfig(audioSetup_.output);
   audio_.Init();
-  audio_.SetBasePath("././Resources/SoundBanks/");
-  audio_.LoadBank(L"Init.bnk");
-  audio_.LoadBank(L"SoundBank_01.bnk");
+  audio_.SetBasePath(audioSetup_.bankFolder.c_str());
+  for (const std::string& bank : audioSetup_.banks) audio_.LoadBank(bank.c_str());
   AudioSystemWwise::SetPoseQuery(&PoseOf);
   camera_ = new Object();
   audio_.RegisterListener(camera_, "Main Camera");
-  AudioSystemWwise::SetRTPCValue(kMasterVolume, GameSettings::MasterVolume);
-  AudioSystemWwise::SetRTPCValue(kSfxVolume, GameSettings::SFXVolume);
-  AudioSystemWwise::SetRTPCValue(kBackgroundVolume, GameSettings::BackgroundVolume);
-  AudioSystemWwise::SetRTPCValue(kDialogueVolume, GameSettings::DLGVolume);
+  AudioSystemWwise::SetRTPCValue(sound::kMasterVolume, GameSettings::MasterVolume);
+  AudioSystemWwise::SetRTPCValue(sound::kSfxVolume, GameSettings::SFXVolume);
+  AudioSystemWwise::SetRTPCValue(sound::kBackgroundVolume, GameSettings::BackgroundVolume);
+  AudioSystemWwise::SetRTPCValue(sound::kDialogueVolume, GameSettings::DLGVolume);
   LoadSaveGame();
   currentStateId_ = StateId::None;
   states_ = std::move(states);
@@ -195,8 +197,7 @@ void StateMachine::Shutdown() {
   world_->DestroyAssetsAndRenderer();
   for (IState* state : states_) state->Publisher::Unsubscribe(this, ev::ChangeState);
   states_.clear();
-  audio_.UnloadBank(L"Init.bnk");
-  audio_.UnloadBank(L"SoundBank_01.bnk");
+  for (const std::string& bank : audioSetup_.banks) audio_.UnloadBank(bank.c_str());
   audio_.UnregisterListener(AudioSystemWwise::IdOf(camera_));
   camera_->Release("default");
   camera_ = nullptr;

@@ -5,6 +5,7 @@
 // until after Shutdown.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/AudioSystemWwise.h"
@@ -18,9 +19,18 @@ class IState;
 class InputManager;
 class Object;
 
+// How the machine's sound starts: the output and the banks loaded from the
+// folder, in order (unloaded at shutdown). The defaults are the game's; tests
+// hand in a quieter one.
+struct AudioSetup {
+  audio::EngineConfig output;
+  std::string bankFolder = "././Resources/SoundBanks/";
+  std::vector<std::string> banks = {"Init.bnk", "SoundBank_01.bnk"};
+};
+
 class StateMachine : public Subscriber {
 public:
-  StateMachine();
+  explicit StateMachine(AudioSetup audio = {});
   ~StateMachine();
 
   // Start-up with the states (index = state id) and the world.
@@ -49,18 +59,13 @@ public:
   static constexpr float kMinFrameTime = 0.0001f;
   static constexpr float kMaxFrameTime = 0.08f;
 
-  // The volume parameters of the four buses.
-  static constexpr uint32_t kMasterVolume = 2918011349u;
-  static constexpr uint32_t kSfxVolume = 988953028u;
-  static constexpr uint32_t kBackgroundVolume = 2346531308u;
-  static constexpr uint32_t kDialogueVolume = 1866264637u;
-
 private:
   void Subscribe(IState* state);
   void Unsubscribe(IState* state);
   void ExitAll();
 
   EventDispatch rows_;
+  AudioSetup audioSetup_;
   AudioSystemWwise audio_;
   Object* camera_ = nullptr;  // the "Main Camera" audio listener
   StateId currentStateId_ = StateId::None;

@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/AudioSystemWwise.h"
+#include "core/SoundIds.h"
 #include "platform/Log.h"
 #include "platform/audio/SoundDecoder.h"
 #include "tests/audio/AudioTestBank.h"
@@ -363,16 +364,16 @@ TEST(AudioSystemWithoutOutput, EveryCallIsSafe) {
   EXPECT_FALSE(audio.IsInitialised());
   audio.SetBasePath("././Resources/SoundBanks/");
   EXPECT_FALSE(audio.LoadBank(L"Init.bnk"));
-  EXPECT_FALSE(audio.PostEventOnListener(3890162007u, 0));  // no listener yet: no crash
+  EXPECT_FALSE(audio.PostEventOnListener(sound::kPlayMusicMenu, 0));  // no listener yet: no crash
   Body camera, ship;
   EXPECT_TRUE(audio.RegisterListener(camera.AsObject(), "Main Camera"));
   EXPECT_TRUE(audio.RegisterEntity(ship.AsObject(), "PlayerShip"));
-  EXPECT_TRUE(audio.PostEventOnListener(3890162007u, 0));
-  EXPECT_FALSE(audio.PostEventOnListener(3890162007u, 1));
+  EXPECT_TRUE(audio.PostEventOnListener(sound::kPlayMusicMenu, 0));
+  EXPECT_FALSE(audio.PostEventOnListener(sound::kPlayMusicMenu, 1));
   const glm::vec3 at(1, 2, 3);
-  EXPECT_FALSE(audio.PostEventAt(3882021984u, &at));
-  EXPECT_FALSE(audio.PostEventAt(3882021984u, nullptr));
-  EXPECT_FALSE(audio.PostEvent(1971650237u, AudioSystemWwise::IdOf(ship.AsObject())));
+  EXPECT_FALSE(audio.PostEventAt(sound::kPlayExplosionLarge, &at));
+  EXPECT_FALSE(audio.PostEventAt(sound::kPlayExplosionLarge, nullptr));
+  EXPECT_FALSE(audio.PostEvent(sound::kPlayAsteroidBreak, AudioSystemWwise::IdOf(ship.AsObject())));
   ::testing::internal::CaptureStdout();
   AudioSystemWwise::SetRTPCValue(kMasterVolume, 50.0f);
   ::testing::internal::GetCapturedStdout();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/AudioSystemWwise.h"
+#include "core/SoundIds.h"
 
 namespace audiotest {
 
@@ -25,11 +26,12 @@ enum : uint32_t {
   kLimited = 1007,      // one-shot, at most two voices
   kStopAll = 1008,
   kStartAndLoop = 1009,  // a start sound and a loop, noRestart
-  kMasterVolume = 2918011349u,
-  kSfxVolume = 988953028u,
-  kMusicVolume = 2346531308u,
-  kDialogueVolume = 1866264637u,
-  kPitchParameter = 1939102282u,  // drives kLoop2D's pitch 0.5 … 2
+  // The game's parameters (core/SoundIds.h), here on the test tones.
+  kMasterVolume = sound::kMasterVolume,
+  kSfxVolume = sound::kSfxVolume,
+  kMusicVolume = sound::kBackgroundVolume,
+  kDialogueVolume = sound::kDialogueVolume,
+  kPitchParameter = sound::kPlayerEngineSpeed,  // drives kLoop2D's pitch 0.5 … 2
 };
 
 inline void WriteWav(const std::filesystem::path& path, double hz, double seconds) {
@@ -56,14 +58,15 @@ inline void WriteTestBanks(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   WriteWav(folder / "tone.wav", 480.0, 1.0);  // 480 whole cycles: a seamless loop
   WriteWav(folder / "short.wav", 600.0, 0.25);
+  auto id = [](uint32_t v) { return "\"" + std::to_string(v) + "\""; };
   std::ofstream(folder / "Init.bnk") << R"(<SoundBank name="Init">
   <Bus name="Master"/><Bus name="SFX" parent="Master"/><Bus name="Music" parent="Master"/>
   <Bus name="Dialogue" parent="Master"/>
-  <Parameter id="2918011349" name="MasterVolume" bus="Master"/>
-  <Parameter id="988953028" name="SFXVolume" bus="SFX"/>
-  <Parameter id="2346531308" name="BackgroundVolume" bus="Music"/>
-  <Parameter id="1866264637" name="DLGVolume" bus="Dialogue"/>
-  <Parameter id="1939102282" name="Pitch" default="0"><Drive event="1003" property="pitch" low="0.5" high="2"/></Parameter>
+  <Parameter id=)" << id(kMasterVolume) << R"( name="MasterVolume" bus="Master"/>
+  <Parameter id=)" << id(kSfxVolume) << R"( name="SFXVolume" bus="SFX"/>
+  <Parameter id=)" << id(kMusicVolume) << R"( name="BackgroundVolume" bus="Music"/>
+  <Parameter id=)" << id(kDialogueVolume) << R"( name="DLGVolume" bus="Dialogue"/>
+  <Parameter id=)" << id(kPitchParameter) << R"( name="Pitch" default="0"><Drive event="1003" property="pitch" low="0.5" high="2"/></Parameter>
 </SoundBank>)";
   std::ofstream(folder / "Test.bnk") << R"(<SoundBank name="Test">
   <Event id="1001" name="Loop3D" space="3D" refDistance="10" maxDistance="10000"><Play sound="tone.wav" loop="true"/></Event>

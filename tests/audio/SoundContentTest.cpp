@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/AudioSystemWwise.h"
+#include "core/SoundIds.h"
 #include "platform/Paths.h"
 #include "platform/audio/BankFile.h"
 #include "platform/audio/SoundDecoder.h"
@@ -16,19 +17,6 @@
 namespace {
 
 constexpr const char* kBankFolder = "././Resources/SoundBanks/";
-
-// Every sound event id the game posts.
-const uint32_t kPostedEvents[] = {
-    3760497799u, 2853981325u, 3342609907u, 3882021984u, 1971650237u, 1540323495u, 78205711u,   3290173368u,
-    904085641u,  4185036469u, 271418988u,  4185512261u, 4079628843u, 2593121825u, 3596953577u, 1472100942u,
-    607998072u,  833546521u,  2481001912u, 281811332u,  3967029101u, 4084926927u, 2714751663u, 3557675503u,
-    3973699849u, 1088212778u, 3555674453u, 890346886u,  417878903u,  2417161398u, 4278836136u, 2848942518u,
-    2903284821u, 3897093092u, 3932181902u, 321811743u,  3273999565u, 4179129254u, 566847556u,  310722461u,
-    2681111161u, 3165009754u, 3530925994u, 1632924935u, 368551784u,  303709251u,  463296540u,  3890162007u,
-    452547817u,  3664258282u, 4079527392u, 3814924469u, 2181519369u, 2102138691u, 1720724273u, 2683136488u,
-    3771212478u, 2444723398u, 3616322253u,
-};
-const uint32_t kParameters[] = {2918011349u, 988953028u, 2346531308u, 1866264637u, 1939102282u};
 
 audio::BankDef ReadBank(const char* name) {
   audio::BankDef bank;
@@ -63,11 +51,20 @@ protected:
   audiotest::Body camera_;
 };
 
+// The banks and the game's table of ids (core/SoundIds.h) agree both ways, by
+// number and by name.
 TEST_F(GameBanks, EveryPostedIdHasAnEventAndEveryParameterIsKnown) {
-  std::set<uint32_t> posted(std::begin(kPostedEvents), std::end(kPostedEvents));
-  for (uint32_t id : kPostedEvents) EXPECT_NE(audio_.Engine().FindEvent(id), nullptr) << id;
+  std::set<uint32_t> posted;
+  for (const sound::SoundId& e : sound::kEvents) {
+    EXPECT_TRUE(posted.insert(e.id).second) << e.bankName << ": its number twice in the table";
+    const audio::EventDef* def = audio_.Engine().FindEvent(e.id);
+    ASSERT_NE(def, nullptr) << e.bankName << " (" << e.id << ") is in no bank";
+    EXPECT_EQ(def->name, e.bankName) << e.id;
+  }
   for (uint32_t id : audio_.Engine().EventIds()) EXPECT_TRUE(posted.count(id)) << "event no one posts: " << id;
-  for (uint32_t id : kParameters) EXPECT_TRUE(audio_.Engine().SetRTPCValue(id, 50.0f)) << id;
+  for (const sound::SoundId& p : sound::kParameters) {
+    EXPECT_TRUE(audio_.Engine().SetRTPCValue(p.id, 50.0f)) << p.bankName << " (" << p.id << ")";
+  }
   // Stop actions name events that exist.
   for (uint32_t id : audio_.Engine().EventIds()) {
     for (const audio::ActionDef& a : audio_.Engine().FindEvent(id)->actions) {
@@ -85,20 +82,23 @@ TEST_F(GameBanks, PostingEveryIdAnywhereIsSafe) {
   audio_.RegisterEntity(ship.AsObject(), "PlayerShip");
   const auto shipId = AudioSystemWwise::IdOf(ship.AsObject());
   for (int round = 0; round < 3; ++round) {
-    for (uint32_t id : kPostedEvents) {
+    for (const sound::SoundId& e : sound::kEvents) {
+      const uint32_t id = e.id;
       const glm::vec3 at(static_cast<float>(id % 2000), 0.0f, 500.0f);
       EXPECT_TRUE(audio_.PostEventOnListener(id, 0));
       audio_.PostEventAt(id, &at);
       audio_.PostEvent(id, shipId);
       audio_.PostEvent(id, 0xDEADBEEF);  // never registered
-      AudioSystemWwise::SetRTPCValue(1939102282u, static_cast<float>(id % 101));
+      AudioSystemWwise::SetRTPCValue(sound::kPlayerEngineSpeed, static_cast<float>(id % 101));
       Frame();
     }
   }
   EXPECT_LE(audio_.Engine().SourceCount(), 64u);
   // Back to the menu: the music and the ship's loops on the listener stop (the
   // weapon loops are posted on the weapons, their stops too).
-  for (uint32_t stop : {452547817u, 3973699849u, 3273999565u}) audio_.PostEventOnListener(stop, 0);
+  for (uint32_t stop : {sound::kStopMusicAll, sound::kStopCharge, sound::kStopRailBeam}) {
+    audio_.PostEventOnListener(stop, 0);
+  }
   audio_.UnregisterEntity(shipId);  // its loops stop with it
   for (int i = 0; i < 300; ++i) Frame();  // every one-shot has ended by now
   EXPECT_EQ(audio_.Engine().VoiceCountOn(AudioSystemWwise::IdOf(camera_.AsObject())), 0u);

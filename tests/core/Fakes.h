@@ -14,6 +14,17 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 
+// The machine's sound for tests: the loopback device, mixed by nobody, and
+// only the bank of buses and parameters (the game's sound bank decodes
+// megabytes of sound no machine test plays).
+inline AudioSetup QuietAudio() {
+  AudioSetup setup;
+  setup.output.output = audio::EngineConfig::Output::Loopback;
+  setup.output.renderInTick = false;
+  setup.banks = {"Init.bnk"};
+  return setup;
+}
+
 // Makes a clock the current one for its lifetime.
 struct ClockScope {
   explicit ClockScope(platform::PerformanceClock* clock) { platform::SetClock(clock); }

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "Fakes.h"
+#include "core/GameSettings.h"
 #include "core/InputManager.h"
 #include "core/Object.h"
 #include "core/SaveGame.h"
+#include "core/SoundIds.h"
 #include "platform/Clock.h"
 #include "platform/GamePad.h"
 
@@ -18,6 +20,7 @@ namespace {
 class StateMachineTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    GameSettings::ApplyBuiltInDefaults();
     input = std::make_unique<InputManager>(&cursor, &pad);
     for (int id = 0; id < 6; ++id) states.push_back(std::make_unique<TestState>(id, log));
     std::vector<IState*> raw;
@@ -52,7 +55,7 @@ protected:
   std::vector<std::string> log;
   std::vector<std::unique_ptr<TestState>> states;
   RecordingWorld world;
-  StateMachine machine;  // after clockScope: its timer reads the manual clock
+  StateMachine machine{QuietAudio()};  // after clockScope: its timer reads the manual clock
 };
 
 TEST_F(StateMachineTest, StartsOnTheMainMenuInTheStartUpOrder) {
@@ -63,6 +66,63 @@ TEST_F(StateMachineTest, StartsOnTheMainMenuInTheStartUpOrder) {
   for (int i = 0; i < 6; ++i) expected.push_back("PrepareState");
   expected.push_back("CreateProjectilePools");
   EXPECT_EQ(world.calls, expected);
+}
+
+// What a machine built by the test itself runs on.
+struct Rig {
+  explicit Rig(bool padConnected = false) : pad(Pad(padConnected)) {
+    for (int id = 0; id < 6; ++id) owned.push_back(std::make_unique<TestState>(id, log));
+  }
+  static platform::FakeGamePad Pad(bool connected) {
+    platform::FakeGamePad pad;
+    platform::PadState state;
+    state.connected = connected;
+    pad.Set(state);
+    return pad;
+  }
+  std::vector<IState*> States() const {
+    std::vector<IState*> raw;
+    for (const auto& s : owned) raw.push_back(s.get());
+    return raw;
+  }
+  platform::ManualClock clock{1000000};
+  ClockScope clockScope{&clock};
+  FakeCursor cursor;
+  platform::FakeGamePad pad;
+  InputManager input{&cursor, &pad};
+  std::vector<std::string> log;
+  std::vector<std::unique_ptr<TestState>> owned;
+  RecordingWorld world;
+};
+
+TEST(StateMachineSound, StartsOnTheGivenSetupWithTheVolumeSettings) {
+  Rig rig;
+  GameSettings::ApplyBuiltInDefaults();
+  GameSettings::MasterVolume = 80;
+  GameSettings::SFXVolume = 60;
+  GameSettings::BackgroundVolume = 40;
+  GameSettings::DLGVolume = 20;
+  StateMachine machine(QuietAudio());
+  ASSERT_TRUE(machine.Initialize(&rig.input, rig.States(), &rig.world));
+  const audio::Engine& engine = machine.Audio().Engine();
+  EXPECT_TRUE(engine.IsLoopback());
+  EXPECT_EQ(engine.FindEvent(sound::kPlayMusicMenu), nullptr) << "only the bank the setup names";
+  EXPECT_FLOAT_EQ(engine.RTPCValue(sound::kMasterVolume), 80);
+  EXPECT_FLOAT_EQ(engine.RTPCValue(sound::kSfxVolume), 60);
+  EXPECT_FLOAT_EQ(engine.RTPCValue(sound::kBackgroundVolume), 40);
+  EXPECT_FLOAT_EQ(engine.RTPCValue(sound::kDialogueVolume), 20);
+  machine.Shutdown();
+  GameSettings::ApplyBuiltInDefaults();
+}
+
+TEST(StateMachineSound, TheGameSetupLoadsTheGameBanks) {
+  Rig rig;
+  StateMachine machine;
+  ASSERT_TRUE(machine.Initialize(&rig.input, rig.States(), &rig.world));
+  for (const sound::SoundId& event : sound::kEvents) {
+    EXPECT_NE(machine.Audio().Engine().FindEvent(event.id), nullptr) << event.bankName;
+  }
+  machine.Shutdown();
 }
 
 TEST_F(StateMachineTest, ChangeIsAppliedAtTheStartOfTheNextFrameAndOnlyTheLastCounts) {
@@ -95,73 +155,82 @@ TEST_F(StateMachineTest, FrameOrderRendersTheWholeStackBottomToTop) {
   EXPECT_EQ(world.calls, std::vector<std::string>{"UpdateComms"});
 }
 
-TEST_F(StateMachineTest, EnteringTheGameEmptiesTheStackAndCapturesTheMouse) {
-  S(0).Request(1, true);
-  Frame();
-  S(1).Request(2, true);
-  Frame();
-  EXPECT_EQ(StackIds(), std::vector<int>{2});
-  EXPECT_TRUE(Contains(world.calls, "SetMissionsWon 0"));
-  EXPECT_TRUE(input->MouseCaptured());
-  EXPECT_FALSE(cursor.shown);
-  // The main menu no longer hears keys.
-  input->HandleWindowMessage(0x0100, 'A', 0);
-  log.clear();
-  input->Update(0.016f);
-  EXPECT_EQ(log, std::vector<std::string>{"2 KeyDown"});
+// One frame of a transition: the request a state makes (none when from < 0)
+// and what holds after the frame.
+struct Step {
+  int from, to;
+  bool push;
+  std::vector<int> stack;          // bottom to top
+  std::vector<std::string> world;  // the world's calls during the frame
+  bool captured;                   // the mouse held by the game (cursor hidden)
+};
+
+struct TransitionCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::string> kPlainFrame = {"UpdateComms"};
+
+class StateTransitions : public StateMachineTest, public ::testing::WithParamInterface<TransitionCase> {};
+
+// Besides each step's own results: only the top state hears keys, a state
+// that comes to the top is entered, and only the top updates.
+TEST_P(StateTransitions, StackWorldAndMouse) {
+  for (size_t n = 0; n < GetParam().steps.size(); ++n) {
+    const Step& step = GetParam().steps[n];
+    SCOPED_TRACE("step " + std::to_string(n + 1) + ": " + std::to_string(step.from) + " asks for " +
+                 std::to_string(step.to) + (step.push ? " (push)" : " (pop)"));
+    const IState* topBefore = machine.Stack().empty() ? nullptr : machine.Stack().back();
+    if (step.from >= 0) S(step.from).Request(step.to, step.push);
+    Frame();
+    EXPECT_EQ(StackIds(), step.stack);
+    EXPECT_EQ(world.calls, step.world);
+    EXPECT_EQ(input->MouseCaptured(), step.captured);
+    EXPECT_EQ(cursor.shown, !step.captured);
+    EXPECT_TRUE(machine.Running());
+    const int top = step.stack.empty() ? -1 : step.stack.back();
+    for (int id = 0; id < 6; ++id) {
+      EXPECT_EQ(input->IsSubscribed(&S(id), "KeyDown"), id == top) << "state " << id;
+      EXPECT_EQ(Contains(log, std::to_string(id) + " Update"), id == top) << "state " << id;
+    }
+    if (top >= 0 && &S(top) != topBefore) {
+      EXPECT_TRUE(Contains(log, std::to_string(top) + " Enter"));
+    }
+  }
 }
 
-TEST_F(StateMachineTest, ExitFromPauseEmptiesTheWorldAndShowsTheCursor) {
-  S(0).Request(2, true);
-  Frame();
-  S(2).Request(3, true);
-  Frame();
-  EXPECT_EQ(StackIds(), (std::vector<int>{2, 3}));
-  EXPECT_FALSE(input->MouseCaptured());  // any change but to the game frees it
-  input->CaptureMouse();
-  S(3).Request(0, false);
-  Frame();
-  EXPECT_EQ(StackIds(), std::vector<int>{0});
-  const std::vector<std::string> expected = {"ClearWorld", "ResetGameState", "UpdateComms"};
-  EXPECT_EQ(world.calls, expected);
-  EXPECT_FALSE(input->MouseCaptured());
-  EXPECT_TRUE(cursor.shown);
-}
-
-TEST_F(StateMachineTest, PopOfPauseReturnsToTheGameAndRecaptures) {
-  S(0).Request(2, true);
-  Frame();
-  S(2).Request(3, true);
-  Frame();
-  S(3).Request(2, false);
-  Frame();
-  EXPECT_EQ(StackIds(), std::vector<int>{2});
-  EXPECT_TRUE(Contains(log, "2 Enter"));
-  EXPECT_TRUE(input->MouseCaptured());
-}
-
-TEST_F(StateMachineTest, CreditsAtTheEndOfTheGameComeOverTheMainMenuOneFrameLater) {
-  S(0).Request(2, true);
-  Frame();
-  S(2).Request(4, false);
-  Frame();
-  EXPECT_EQ(StackIds(), std::vector<int>{0});
-  EXPECT_EQ(machine.CurrentStateId(), StateId::MainMenu);
-  const std::vector<std::string> expected = {"ResetMissions", "ClearWorld", "ResetGameState", "UpdateComms"};
-  EXPECT_EQ(world.calls, expected);
-  Frame();
-  EXPECT_EQ(StackIds(), (std::vector<int>{0, 4}));
-}
-
-TEST_F(StateMachineTest, PoppingTheLastStateLeavesAnEmptyStackThatStillRuns) {
-  S(0).Request(1, false);
-  Frame();
-  EXPECT_TRUE(machine.Stack().empty());
-  S(0).Request(3, false);  // pop of an empty stack: nothing
-  Frame();
-  EXPECT_TRUE(machine.Stack().empty());
-  EXPECT_TRUE(machine.Running());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, StateTransitions,
+    ::testing::Values(
+        TransitionCase{"optionsOverTheMenuAndBack",
+                       {{0, 1, true, {0, 1}, kPlainFrame, false}, {1, 0, false, {0}, kPlainFrame, false}}},
+        // Entering the game empties the stack: the menus below no longer hear keys.
+        TransitionCase{"enteringTheGameEmptiesTheStackAndCapturesTheMouse",
+                       {{0, 1, true, {0, 1}, kPlainFrame, false},
+                        {1, 2, true, {2}, {"SetMissionsWon 0", "UpdateComms"}, true}}},
+        // Any change but to the game frees the mouse.
+        TransitionCase{"exitFromPauseEmptiesTheWorld",
+                       {{0, 2, true, {2}, {"SetMissionsWon 0", "UpdateComms"}, true},
+                        {2, 3, true, {2, 3}, kPlainFrame, false},
+                        {3, 0, false, {0}, {"ClearWorld", "ResetGameState", "UpdateComms"}, false}}},
+        TransitionCase{"popOfPauseReturnsToTheGameAndRecaptures",
+                       {{0, 2, true, {2}, {"SetMissionsWon 0", "UpdateComms"}, true},
+                        {2, 3, true, {2, 3}, kPlainFrame, false},
+                        {3, 2, false, {2}, kPlainFrame, true}}},
+        // The end of the game: the main menu at once, the credits over it a frame later.
+        TransitionCase{"creditsAtTheEndOfTheGameComeOverTheMainMenu",
+                       {{0, 2, true, {2}, {"SetMissionsWon 0", "UpdateComms"}, true},
+                        {2, 4, false, {0}, {"ResetMissions", "ClearWorld", "ResetGameState", "UpdateComms"}, false},
+                        {-1, 0, false, {0, 4}, kPlainFrame, false}}},
+        TransitionCase{"poppingTheLastStateLeavesAnEmptyStackThatStillRuns",
+                       {{0, 1, false, {}, kPlainFrame, false}, {0, 3, false, {}, kPlainFrame, false}}},
+        TransitionCase{"aStateThatDoesNotExistIsDropped",
+                       {{0, 42, true, {0}, kPlainFrame, false}, {0, -1, true, {0}, kPlainFrame, false},
+                        {0, 5, true, {0, 5}, kPlainFrame, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StateMachineTest, OnlyTheTopStateHearsKeysAndUncoveringMovesTheSubscription) {
   S(0).Request(5, true);
@@ -196,7 +265,7 @@ TEST_F(StateMachineTest, InputReturningFalseEndsTheRunButCompletesTheFrame) {
   EXPECT_TRUE(Contains(log, "0 Render"));
 }
 
-TEST_F(StateMachineTest, FrameTimeIsClamped) {
+TEST_F(StateMachineTest, FrameTimeIsSmoothedThenClamped) {
   clock.AdvanceSeconds(5.0);
   machine.Update();
   EXPECT_FLOAT_EQ(S(0).lastDt, 0.08f);
@@ -205,6 +274,23 @@ TEST_F(StateMachineTest, FrameTimeIsClamped) {
     machine.Update();
   }
   EXPECT_FLOAT_EQ(S(0).lastDt, 0.0001f);
+  // After steady 60 fps, a half-second spike is spread over the next frames
+  // and capped while their smoothed time stays above 80 ms.
+  for (int i = 0; i < 20; ++i) {
+    clock.Advance(16667);
+    machine.Update();
+  }
+  EXPECT_NEAR(S(0).lastDt, 1.0 / 60, 1e-4);
+  std::vector<float> reported;
+  for (int64_t d : {500000, 16667, 16667, 16667}) {
+    clock.Advance(d);
+    machine.Update();
+    reported.push_back(S(0).lastDt);
+  }
+  EXPECT_FLOAT_EQ(reported[0], 0.08f);
+  EXPECT_FLOAT_EQ(reported[1], 0.08f);
+  EXPECT_FLOAT_EQ(reported[2], 0.08f);
+  EXPECT_NEAR(reported[3], 0.0707, 0.0005);
 }
 
 TEST_F(StateMachineTest, ShutdownExitsStatesThenTearsTheWorldDownBeforeRendererAndAssets) {
@@ -235,31 +321,26 @@ TEST_F(StateMachineTest, ListenerFollowsThePlayerPositionOnly) {
 }
 
 TEST(StateMachinePad, APadPluggedInWhileAStateIsOnTopReachesThatState) {
-  platform::ManualClock clock(1000000);
-  ClockScope clockScope(&clock);
-  FakeCursor cursor;
-  platform::FakeGamePad pad;  // none at start
-  InputManager input(&cursor, &pad);
-  std::vector<std::string> log;
-  TestState a(0, log), b(1, log), c(2, log), d(3, log), e(4, log), f(5, log);
-  RecordingWorld world;
-  StateMachine machine;
-  ASSERT_TRUE(machine.Initialize(&input, {&a, &b, &c, &d, &e, &f}, &world));
-  a.Request(1, true);
+  Rig rig;  // no pad at start
+  StateMachine machine(QuietAudio());
+  ASSERT_TRUE(machine.Initialize(&rig.input, rig.States(), &rig.world));
+  TestState& menu = *rig.owned[0];
+  TestState& options = *rig.owned[1];
+  menu.Request(1, true);
   machine.Update();
   platform::PadState s;
   s.connected = true;
   s.buttons[platform::PadA] = true;
-  pad.Set(s);
-  log.clear();
+  rig.pad.Set(s);
+  rig.log.clear();
   machine.Update();
-  EXPECT_TRUE(std::find(log.begin(), log.end(), "1 ButtonDown") != log.end());
-  EXPECT_TRUE(std::find(log.begin(), log.end(), "0 ButtonDown") == log.end()) << "only the top state";
+  EXPECT_TRUE(std::find(rig.log.begin(), rig.log.end(), "1 ButtonDown") != rig.log.end());
+  EXPECT_TRUE(std::find(rig.log.begin(), rig.log.end(), "0 ButtonDown") == rig.log.end()) << "only the top state";
   // Leaving a state takes its pad subscriptions with it.
-  b.Request(0, false);
+  options.Request(0, false);
   machine.Update();
-  EXPECT_FALSE(input.IsSubscribed(&b, "ButtonDown"));
-  EXPECT_TRUE(input.IsSubscribed(&a, "ButtonDown"));
+  EXPECT_FALSE(rig.input.IsSubscribed(&options, "ButtonDown"));
+  EXPECT_TRUE(rig.input.IsSubscribed(&menu, "ButtonDown"));
   machine.Shutdown();
 }
 
