@@ -18,13 +18,14 @@
 #include "core/GameSettings.h"
 #include "platform/SdlDisplay.h"
 #include "platform/math/Math.h"
-#include "tests/graphics/GpuTestSupport.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/PngFile.h"
 
 namespace {
 
 struct Scene {
   std::unique_ptr<Renderer> renderer;
-  gputest::MeshList meshes;
+  testsupport::MeshList meshes;
   std::unique_ptr<ShaderSet> tiled, plain, sky, compute;
   Texture* texture = nullptr;
   MeshRange *cube = nullptr, *floor = nullptr;
@@ -33,7 +34,7 @@ struct Scene {
   size_t registered = 0;
 
   bool Build() {
-    platform::GameWindow* window = gputest::SharedWindow();
+    platform::GameWindow* window = testsupport::SharedWindow();
     if (!window) return false;
     GameSettings::ApplyBuiltInDefaults();
     renderer = std::make_unique<Renderer>();
@@ -46,12 +47,12 @@ struct Scene {
     floor = meshes.AddQuad();
     MeshRange* skyMesh = meshes.AddCube(1000.0f, true);
     meshes.Upload(renderer->Gpu());
-    tiled = gputest::LoadSet(*renderer, "Default.vert", "Default.frag", 1);
-    plain = gputest::LoadSet(*renderer, "Default.vert", "DefaultPlain.frag", 1);
-    sky = gputest::LoadSet(*renderer, "Default.vert", "AlwaysLit.frag", 1);
-    compute = gputest::InstallLightCulling(*renderer);
-    texture = gputest::SolidTexture(*renderer, {90, 90, 100, 255});
-    renderer->CreateSkybox(sky.get(), skyMesh, gputest::SolidTexture(*renderer, {10, 12, 30, 255}));
+    tiled = testsupport::LoadSet(*renderer, "Default.vert", "Default.frag", 1);
+    plain = testsupport::LoadSet(*renderer, "Default.vert", "DefaultPlain.frag", 1);
+    sky = testsupport::LoadSet(*renderer, "Default.vert", "AlwaysLit.frag", 1);
+    compute = testsupport::InstallLightCulling(*renderer);
+    texture = testsupport::SolidTexture(*renderer, {90, 90, 100, 255});
+    renderer->CreateSkybox(sky.get(), skyMesh, testsupport::SolidTexture(*renderer, {10, 12, 30, 255}));
     SetCameraLookTo(ActiveCamera, {0, 700, -900, 1}, {0, -0.35f, 1, 0}, {0, 1, 0, 0});
 
     // A floor seen at an angle with a 20 x 20 grid of cubes on it.
@@ -110,7 +111,7 @@ void Frame(benchmark::State& state, bool tiledLighting) {
   draw();  // warm-up: programs linked, buffers touched
   // KESTROVA_FRAME_DIR=<folder>: keep the warm-up frame as a PNG.
   if (const char* dir = std::getenv("KESTROVA_FRAME_DIR"))
-    gputest::SavePng(std::string(dir) + "/" + (tiledLighting ? "tiled_" : "plain_") + std::to_string(state.range(0)) +
+    testsupport::SavePng(std::string(dir) + "/" + (tiledLighting ? "tiled_" : "plain_") + std::to_string(state.range(0)) +
                          ".png",
                      s.renderer->ReadLastFrame(), s.renderer->FrameWidth(), s.renderer->FrameHeight());
   for (auto _ : state) draw();

@@ -14,6 +14,7 @@ PACKAGES=(
   glslang-tools
   clang libclang-rt-14-dev
   fonts-jura
+  locales
 )
 
 missing=()
@@ -22,11 +23,30 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# One locale whose decimal point is a comma, so the readers' locale test runs
+# (it says it is skipped when there is none).
+LOCALE="de_DE.UTF-8"
+make_locale() {
+  if grep -qx "$LOCALE UTF-8" /etc/locale.gen 2>/dev/null; then
+    :
+  elif grep -q "^# *$LOCALE UTF-8" /etc/locale.gen 2>/dev/null; then
+    $SUDO sed -i "s/^# *$LOCALE UTF-8/$LOCALE UTF-8/" /etc/locale.gen || return 1
+  else
+    echo "$LOCALE UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null || return 1
+  fi
+  $SUDO locale-gen >/dev/null
+}
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the $LOCALE locale"
+  make_locale || echo "The $LOCALE locale could not be made: the locale test will be skipped"
+fi

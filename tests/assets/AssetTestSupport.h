@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the asset tests: a GPU factory that records what it is
-// asked, a private content folder, and a look at the "MAIN" log channel.
+// asked, and the support library's content folders and log probe under the
+// names these tests use.
 
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "graphics/render/GpuResourceFactory.h"
+#include "tests/support/LogProbe.h"
+#include "tests/support/TempDir.h"
 
 class RecordingGpu : public GpuResourceFactory {
 public:
@@ -35,28 +38,13 @@ public:
   GpuHandle nextShader = 1;
 };
 
-// A fresh content root under the temp folder for one test; removed after.
-class TempContent {
-public:
-  TempContent();
-  ~TempContent();
-  const std::filesystem::path& Root() const { return root_; }
-  std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
-  // Copies a file of the build's generated content into this root.
-  std::filesystem::path CopyFromBuild(const std::string& relative) const;
+using testsupport::BuildContent;
+using testsupport::ClearLog;
+using testsupport::TempContent;
 
-private:
-  std::filesystem::path root_;
-  std::filesystem::path previous_;
-};
-
-// The build's content folder (where the generated content is).
-std::filesystem::path BuildContent();
-
-// True when a line of channel "MAIN" starts with text.
-bool MainLogHas(const std::string& text);
-int MainLogCount(const std::string& text);
-void ClearLog();
+// Lines of channel "MAIN" that start with text.
+inline int MainLogCount(const std::string& text) { return testsupport::LogCount("MAIN", text, testsupport::Match::AtStart); }
+inline bool MainLogHas(const std::string& text) { return MainLogCount(text) > 0; }
 
 inline bool operator==(const MeshRange& a, const MeshRange& b) {
   return a.vertexCount == b.vertexCount && a.baseVertex == b.baseVertex && a.indexCount == b.indexCount &&

@@ -3,7 +3,6 @@
 //   KESTROVA_CONTACT_SHEET=<file.png> picks where the sheet is written
 //   (default: contact-sheet.png in the build folder); the picture in docs/ is
 //   made with KESTROVA_CONTACT_SHEET=$PWD/docs/contact-sheet.png.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +16,8 @@
 #include "platform/Paths.h"
 #include "platform/SdlDisplay.h"
 #include "tests/assets/AssetTestSupport.h"
-#include "tests/graphics/GpuTestSupport.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/PngFile.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ const Shot kShots[] = {
 constexpr int kColumns = 4, kTileW = 320, kTileH = 180;
 
 TEST(ContactSheet, EveryShipStationAndAsteroidIsDrawnTextured) {
-  platform::GameWindow* window = gputest::SharedWindow();
+  platform::GameWindow* window = testsupport::SharedWindow();
   if (!window) GTEST_SKIP() << "no GL 4.5 context";
   GameSettings::ApplyBuiltInDefaults();
-  SDL_SetWindowSize(window->Handle(), kTileW, kTileH);  // one frame per tile
+  testsupport::SetWindowSize(*window, kTileW, kTileH);  // one frame per tile
   platform::SetContentRoot(BuildContent());
   Renderer renderer;
   ASSERT_TRUE(renderer.Initialize(std::make_unique<platform::SdlDisplay>(window->Handle())));
@@ -101,7 +101,7 @@ TEST(ContactSheet, EveryShipStationAndAsteroidIsDrawnTextured) {
         glm::ivec4 sum(0);
         const int x0 = x * fw / kTileW, x1 = (x + 1) * fw / kTileW, y0 = y * fh / kTileH, y1 = (y + 1) * fh / kTileH;
         for (int sy = y0; sy < y1; ++sy)
-          for (int sx = x0; sx < x1; ++sx) sum += gputest::PixelAt(frame, fw, sx, fh - 1 - sy);
+          for (int sx = x0; sx < x1; ++sx) sum += testsupport::PixelAt(frame, fw, sx, fh - 1 - sy);
         const glm::ivec4 c = sum / std::max(1, (x1 - x0) * (y1 - y0));
         uint8_t* out = &sheet[(size_t(ty * kTileH + y) * size_t(kColumns * kTileW) + size_t(tx * kTileW + x)) * 4];
         for (int k = 0; k < 4; ++k) out[k] = uint8_t(c[k]);
@@ -120,7 +120,7 @@ TEST(ContactSheet, EveryShipStationAndAsteroidIsDrawnTextured) {
   for (int y = 0; y < rows * kTileH; ++y)
     std::copy_n(&sheet[size_t(y) * row], row, &flipped[size_t(rows * kTileH - 1 - y) * row]);
   const char* out = std::getenv("KESTROVA_CONTACT_SHEET");
-  EXPECT_TRUE(gputest::SavePng(out ? out : KESTROVA_BUILD_DIR "/contact-sheet.png", flipped, kColumns * kTileW, rows * kTileH));
+  EXPECT_TRUE(testsupport::SavePng(out ? out : KESTROVA_BUILD_DIR "/contact-sheet.png", flipped, kColumns * kTileW, rows * kTileH));
   assets.ReleaseAll();
   renderer.Shutdown();
 }

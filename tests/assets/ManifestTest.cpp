@@ -6,6 +6,7 @@
 #include "AssetTestSupport.h"
 #include "graphics/assets/AssetManager.h"
 #include "platform/Paths.h"
+#include "tests/support/AssetKeys.h"
 
 namespace {
 
@@ -28,65 +29,48 @@ protected:
 RecordingGpu* GameManifest::gpu = nullptr;
 AssetManager* GameManifest::assets = nullptr;
 
-const char* const kMeshes[] = {
-    "PlayerShipMesh", "PlayerShield", "ScoutShipMesh", "HeavyShip", "heavyShipShield", "CapitalShipMesh", "Cruiser",
-    "CruiserScaled", "CruiserShieldScaled", "TurretScaled", "TurretScaled_Barrels", "FrigateMesh", "CommsStandMesh",
-    "CommsDishMesh", "CommsStandScaled", "CommsDishScaled", "LifeSupportScaled", "Vulcan_Turret", "Vulcan_Barrels",
-    "Laser_Turret", "Laser_Barrel", "MissileLauncher", "MissileLauncher_Doors", "Minigun", "Cylinder", "Cylinder_Barrels",
-    "KV_SpaceStation", "KV_DetailedSphere", "Rock01Mesh", "Rock02Mesh", "Rock04Mesh", "PickUp", "Bullet", "missileMesh",
-    "RailBeam", "CenteredCylinder", "UnitSphere", "UnitCube", "CenterQuad", "UnitQuad", "UnitQuadCenterX", "ME_Torus",
-    "ME_Cone", "Skybox", "unitVert"};
-
-const char* const kTextures[] = {
-    "PlayerShipDiffuseOrange", "PlayerShipDiffuseBlack", "PlayerShipDiffuseRed", "ScoutShipDiffuse", "HeavyShipTex",
-    "CapitalShipTex", "BlackCapitalShipTex", "CruiserTex1", "Cruiser_Enemy", "Cruiser_Ally", "CruiserEnergyShield",
-    "FrigateTex", "EnergyShield", "CommsArrayDiffuse", "LifeSupportDiffuse", "SunTex", "PickUpTex", "Rock01Tex",
-    "Rock02Tex", "Rock04Tex", "StationTexture", "WarpEffectTexture", "shockwaveTex", "missileTex", "red", "green", "Red",
-    "BlackTexture", "VulcanDiffuse", "CannonDiffuse", "LauncherDiffuse", "SkyboxTex"};
-
-const char* const kBounds[] = {"PlayerShipBounds", "ScoutShipBounds", "HeavyShipBounds", "CruiserBounds",
-                               "ScaledCruiserBounds", "CruiserThrusterBounds", "Scaled_Cruiser_LifeSupport_Bounds",
-                               "FrigateBounds", "MediumAsteroidBounds", "BargeBounds", "KV_StationColliders",
-                               "Scaled_CommsArray_Colliders", "CommsArrayColliders"};
-
-const char* const kManeuvers[] = {"UpDown", "SideSide", "Spiral", "LoopBack", "LoopDown", "RollRight"};
+using testsupport::AssetKeysOf;
+using testsupport::AssetKind;
 
 TEST_F(GameManifest, EveryKeyTheGameAsksForResolves) {
   // A missing cache (first run after the models were generated) is no complaint either.
   EXPECT_EQ(MainLogCount("!!! "), 0) << "nothing failed to load";
-  for (const char* key : kMeshes) {
+  for (const auto* k : AssetKeysOf(AssetKind::Mesh)) {
+    const std::string key = k->key;
     EXPECT_TRUE(assets->HasMesh(key)) << key;
     EXPECT_GT(assets->GetMesh(key)->indexCount, 0) << key;
-    EXPECT_EQ(assets->GetMesh(key)->indexCount % 3, key == std::string("unitVert") ? 1 : 0) << key << ": triangles";
+    EXPECT_EQ(assets->GetMesh(key)->indexCount % 3, key == "unitVert" ? 1 : 0) << key << ": triangles";
   }
   Texture* uvTest = assets->GetTexture("UVTest");
   ASSERT_NE(uvTest, nullptr);
-  for (const char* key : kTextures) {
-    EXPECT_TRUE(assets->HasTexture(key)) << key;
-    EXPECT_NE(assets->GetTexture(key), uvTest) << key << " fell back to UVTest";
+  for (const auto* k : AssetKeysOf(AssetKind::Texture)) {
+    EXPECT_TRUE(assets->HasTexture(k->key)) << k->key;
+    if (std::string(k->key) != "UVTest") {
+      EXPECT_NE(assets->GetTexture(k->key), uvTest) << k->key << " fell back to UVTest";
+    }
   }
-  for (const char* key : kBounds) {
-    ASSERT_NE(assets->GetBounds(key), nullptr) << key;
-    EXPECT_FALSE(assets->GetBounds(key)->empty()) << key;
+  for (const auto* k : AssetKeysOf(AssetKind::Bounds)) {
+    ASSERT_NE(assets->GetBounds(k->key), nullptr) << k->key;
+    EXPECT_FALSE(assets->GetBounds(k->key)->empty()) << k->key;
   }
-  for (const char* key : kManeuvers) EXPECT_GT(assets->GetManeuver(key)->size(), 30u) << key;
+  for (const auto* k : AssetKeysOf(AssetKind::Maneuver)) {
+    EXPECT_TRUE(assets->HasManeuver(k->key)) << k->key;
+    EXPECT_GT(assets->GetManeuver(k->key)->size(), 30u) << k->key;
+  }
   EXPECT_EQ(assets->GetTexture("TestUV"), uvTest) << "left undefined on purpose";
 }
 
 TEST_F(GameManifest, ShaderSetsAndTheirLayers) {
-  struct Case {
-    const char* key;
-    int layer;
-    bool pixel;
-  } cases[] = {{"Default", 1, true}, {"AlwaysLit", 1, true}, {"ScreenSpace", 3, true}, {"Wireframe", 4, true}, {"Compute", 1, false}};
-  for (const Case& c : cases) {
-    const ShaderSet* set = assets->GetShaderSet(c.key);
-    ASSERT_NE(set, nullptr) << c.key;
-    EXPECT_EQ(set->layer, c.layer) << c.key;
-    EXPECT_NE(set->vertexShader, 0u) << c.key;
-    EXPECT_EQ(set->pixelShader != 0, c.pixel) << c.key;
+  for (const auto* k : AssetKeysOf(AssetKind::ShaderSet)) {
+    const ShaderSet* set = assets->GetShaderSet(k->key);
+    ASSERT_NE(set, nullptr) << k->key;
+    EXPECT_EQ(set->layer, k->layer) << k->key;
+    EXPECT_NE(set->vertexShader, 0u) << k->key;
+    EXPECT_EQ(set->pixelShader != 0, std::string(k->key) != "Compute") << k->key;
   }
   EXPECT_NE(assets->GetComputeShader(), 0u);
+  EXPECT_NE(assets->GetShaderSet("Geometry")->geometryShader, 0u);
+  EXPECT_NE(assets->GetShaderSet("ScreenFont")->geometryShader, 0u);
 }
 
 TEST_F(GameManifest, PivotsComeBackWithTheirNamesAndPositions) {
@@ -190,8 +174,9 @@ TEST_F(GameManifest, ManeuversFlyTheirFigures) {
 }
 
 TEST_F(GameManifest, MeshesCarryNormalsAndTextureCoordinates) {
-  for (const char* key : kMeshes) {
-    if (std::string(key) == "unitVert") continue;
+  for (const auto* k : AssetKeysOf(AssetKind::Mesh)) {
+    const std::string key = k->key;
+    if (key == "unitVert") continue;
     const MeshRange& r = *assets->GetMesh(key);
     glm::vec2 uvLo(1e30f), uvHi(-1e30f);
     for (int i = 0; i < r.vertexCount; ++i) {

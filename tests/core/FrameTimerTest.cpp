@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/StateMachine.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -52,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"truncatesWeightedCounts", 1000, {17, 17}, 29.0 / 1.75 / 1000.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FrameTimerTest, SpikeIsSmoothedAndClampedOverFollowingFrames) {
+TEST_F(FrameTimerTest, SpikeIsSpreadOverTheFollowingFrames) {
   platform::ManualClock clock(1000000000);
   platform::SetClock(&clock);
   FrameTimer timer(0.75);
@@ -61,38 +60,46 @@ TEST_F(FrameTimerTest, SpikeIsSmoothedAndClampedOverFollowingFrames) {
     clock.Advance(frame);
     timer.Signal();
   }
-  std::vector<float> reported;
-  std::vector<int64_t> deltas = {500000000, frame, frame, frame};
-  double smoothedSpike = 0;
-  for (int64_t d : deltas) {
+  std::vector<double> smoothed;
+  for (int64_t d : {int64_t(500000000), frame, frame, frame}) {
     clock.Advance(d);
-    const double s = timer.Signal();
-    if (reported.empty()) smoothedSpike = s;
-    reported.push_back(std::clamp(static_cast<float>(s), StateMachine::kMinFrameTime, StateMachine::kMaxFrameTime));
+    smoothed.push_back(timer.Signal());
   }
-  EXPECT_NEAR(smoothedSpike, 0.1447, 0.0005);
-  EXPECT_FLOAT_EQ(reported[0], 0.08f);
-  EXPECT_FLOAT_EQ(reported[1], 0.08f);
-  EXPECT_FLOAT_EQ(reported[2], 0.08f);
-  EXPECT_NEAR(reported[3], 0.0707, 0.0005);
+  EXPECT_NEAR(smoothed[0], 0.1447, 0.0005);
+  for (size_t i = 1; i < smoothed.size(); ++i) EXPECT_LT(smoothed[i], smoothed[i - 1]) << i;
+  EXPECT_GT(smoothed[2], 0.08);
+  EXPECT_NEAR(smoothed[3], 0.0707, 0.0005);
   EXPECT_NEAR(timer.RawDelta(), 1.0 / 60, 1e-6);
 }
 
-TEST_F(FrameTimerTest, SampleCountSaturatesAndWindowStaysTen) {
+TEST_F(FrameTimerTest, SampleCountSaturatesAndOnlyTheLastTenDeltasCount) {
   platform::ManualClock clock(1000);
   platform::SetClock(&clock);
   FrameTimer timer(0.75);
   for (int i = 0; i < 300; ++i) {
-    clock.Advance(i == 150 ? 1000 : 10);  // one long frame long ago leaves no trace
+    clock.Advance(10);
     timer.Signal();
   }
   EXPECT_EQ(timer.SampleCount(), 255);
-  EXPECT_EQ(timer.Window(), 10);
   // Ten deltas of 10 counts, each weighted and truncated: 10 7 5 4 3 2 1 1 1 0.
   double weights = 0, w = 1;
   for (int i = 0; i < 10; ++i, w *= 0.75) weights += w;
-  EXPECT_NEAR(timer.SmoothedDelta(), 34.0 / weights / 1000.0, 1e-12);
-  EXPECT_NEAR(timer.TotalSeconds(), (299 * 10 + 1000) / 1000.0, 1e-9);
+  const double steady = 34.0 / weights / 1000.0;
+  EXPECT_NEAR(timer.SmoothedDelta(), steady, 1e-12);
+  // A long frame still counts nine frames later (1000 x 0.75^9 = 75 counts)
+  // and is gone after the tenth.
+  clock.Advance(1000);
+  timer.Signal();
+  for (int i = 0; i < 9; ++i) {
+    clock.Advance(10);
+    timer.Signal();
+  }
+  // Its 75 counts in place of the oldest short frame's 0.
+  EXPECT_NEAR(timer.SmoothedDelta(), (34.0 + 75.0) / weights / 1000.0, 1e-12);
+  clock.Advance(10);
+  timer.Signal();
+  EXPECT_NEAR(timer.SmoothedDelta(), steady, 1e-12);
+  EXPECT_NEAR(timer.TotalSeconds(), (310 * 10 + 1000) / 1000.0, 1e-9);
 }
 
 }  // namespace

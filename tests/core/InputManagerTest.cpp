@@ -10,6 +10,7 @@
 #include "core/GameSettings.h"
 #include "platform/Keys.h"
 #include "platform/Window.h"
+#include "tests/support/EventRecorder.h"
 
 namespace {
 
@@ -20,27 +21,29 @@ using platform::WM_LBUTTONUP;
 using platform::WM_MOUSEMOVE;
 using platform::WM_NCMOUSELEAVE;
 
-// Records the events an input manager publishes, as "Name code".
-struct Recorder : Subscriber {
+// What an input manager publishes, with copies of the payloads.
+struct Recorder : testsupport::EventRecorder {
   explicit Recorder(InputManager& input) {
-    for (const char* n : {"KeyDown", "KeyUp", "ButtonDown", "ButtonUp", "Tilt", "MouseMove", "Close"})
-      input.Subscribe(this, n);
+    Keep<InputEvent>({"KeyDown", "KeyUp", "ButtonDown", "ButtonUp", "Tilt"});
+    Keep<MouseMoveEvent>({"MouseMove"});
+    Listen(input, {"KeyDown", "KeyUp", "ButtonDown", "ButtonUp", "Tilt", "MouseMove", "Close"});
   }
-  void HandleEvent(const char* name, Publisher*, void* data, void*) override {
-    std::string s = name;
-    if (s == "MouseMove") {
-      mouse.push_back(*static_cast<MouseMoveEvent*>(data));
-    } else if (data) {
-      const auto* e = static_cast<InputEvent*>(data);
-      events.push_back(s + " " + std::to_string(e->code));
-      last = *e;
-    } else {
-      events.push_back(s);
+  // The key and pad events as "Name code" ("Close" bare); mouse moves left out.
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> out;
+    for (const testsupport::RecordedEvent& e : events) {
+      if (e.name == "MouseMove") continue;
+      out.push_back(e.copy.has_value() ? e.name + " " + std::to_string(e.As<InputEvent>().code) : e.name);
     }
+    return out;
   }
-  std::vector<std::string> events;
-  std::vector<MouseMoveEvent> mouse;
-  InputEvent last{};
+  // The record of the last key or pad event.
+  InputEvent Last() const {
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+      if (it->name != "MouseMove" && it->copy.has_value()) return it->As<InputEvent>();
+    return {};
+  }
+  std::vector<MouseMoveEvent> Mouse() const { return Copies<MouseMoveEvent>("MouseMove"); }
 };
 
 struct Msg {
@@ -65,10 +68,10 @@ TEST_P(InputKeyCases, EventsPerFrame) {
   const KeyCase& c = GetParam();
   ASSERT_EQ(c.frames.size(), c.expected.size());
   for (size_t f = 0; f < c.frames.size(); ++f) {
-    rec.events.clear();
+    rec.Clear();
     for (const Msg& m : c.frames[f]) input.HandleWindowMessage(m.message, m.wParam, 0);
     input.Update(0.02f);
-    EXPECT_EQ(rec.events, c.expected[f]) << "frame " << f;
+    EXPECT_EQ(rec.Keys(), c.expected[f]) << "frame " << f;
   }
 }
 
@@ -110,8 +113,8 @@ TEST(InputManager, HeldTimeAccumulatesAndPressCountShowsRepeats) {
   Recorder rec(input);
   input.HandleWindowMessage(WM_KEYDOWN, 'W', 0);
   input.Update(0.02f);
-  EXPECT_EQ(rec.last.state, KeyPhase::Held);
-  EXPECT_EQ(rec.last.pressCount, 1);
+  EXPECT_EQ(rec.Last().state, KeyPhase::Held);
+  EXPECT_EQ(rec.Last().pressCount, 1);
   input.HandleWindowMessage(WM_KEYDOWN, 'W', 0);
   input.Update(0.03f);
   input.Update(0.03f);
@@ -119,8 +122,8 @@ TEST(InputManager, HeldTimeAccumulatesAndPressCountShowsRepeats) {
   EXPECT_EQ(input.Key('W').pressCount, 2);
   input.HandleWindowMessage(WM_KEYUP, 'W', 0);
   input.Update(0.02f);
-  EXPECT_EQ(rec.last.state, KeyPhase::ReleaseReported);
-  EXPECT_FLOAT_EQ(rec.last.heldTime, 0.0f);
+  EXPECT_EQ(rec.Last().state, KeyPhase::ReleaseReported);
+  EXPECT_FLOAT_EQ(rec.Last().heldTime, 0.0f);
   EXPECT_EQ(input.HeldCodes().size(), 1u);  // still queued: one repeat outstanding
 }
 
@@ -139,17 +142,17 @@ TEST(InputManager, CapturedMouseReportsMovementAgainstTheCentreOncePerFrame) {
   cursor.pos = {cx + 7, cy - 3};
   input.HandleWindowMessage(WM_MOUSEMOVE, 0, platform::MakePointParam(cx + 7 - 100, cy - 3 - 50));
   input.HandleWindowMessage(WM_MOUSEMOVE, 0, platform::MakePointParam(cx + 9 - 100, cy - 50));  // same frame
-  ASSERT_EQ(rec.mouse.size(), 1u);
-  EXPECT_EQ(rec.mouse[0].x - rec.mouse[0].prevX, 7);
-  EXPECT_EQ(rec.mouse[0].y - rec.mouse[0].prevY, -3);
-  EXPECT_EQ(rec.mouse[0].prevX, cx);
+  ASSERT_EQ(rec.Mouse().size(), 1u);
+  EXPECT_EQ(rec.Mouse()[0].x - rec.Mouse()[0].prevX, 7);
+  EXPECT_EQ(rec.Mouse()[0].y - rec.Mouse()[0].prevY, -3);
+  EXPECT_EQ(rec.Mouse()[0].prevX, cx);
   EXPECT_EQ(cursor.pos, (platform::CursorPoint{cx, cy}));  // put back
 
   input.Update(0.016f);
   // The move caused by putting the cursor back is ignored.
   cursor.pos = {cx, cy};
   input.HandleWindowMessage(WM_MOUSEMOVE, 0, platform::MakePointParam(cx - 100, cy - 50));
-  EXPECT_EQ(rec.mouse.size(), 1u);
+  EXPECT_EQ(rec.Mouse().size(), 1u);
 
   input.ReleaseMouse();
   EXPECT_FALSE(input.MouseCaptured());
@@ -166,10 +169,10 @@ TEST(InputManager, FreeMouseReportsThePreviousPosition) {
   input.Update(0.016f);
   cursor.pos = {15, 28};
   input.HandleWindowMessage(WM_MOUSEMOVE, 0, platform::MakePointParam(15, 28));
-  ASSERT_EQ(rec.mouse.size(), 2u);
-  EXPECT_EQ(rec.mouse[1].x, 15);
-  EXPECT_EQ(rec.mouse[1].prevX, 10);
-  EXPECT_EQ(rec.mouse[1].prevY, 20);
+  ASSERT_EQ(rec.Mouse().size(), 2u);
+  EXPECT_EQ(rec.Mouse()[1].x, 15);
+  EXPECT_EQ(rec.Mouse()[1].prevX, 10);
+  EXPECT_EQ(rec.Mouse()[1].prevY, 20);
 }
 
 platform::PadState ConnectedState() {
@@ -188,7 +191,7 @@ class PadTest : public ::testing::Test {
 protected:
   void Poll(const platform::PadState& s) {
     pad.Set(s);
-    rec.events.clear();
+    rec.Clear();
     input.Update(0.02f);
   }
   FakeCursor cursor;
@@ -202,14 +205,14 @@ TEST_F(PadTest, ButtonEdgeGivesOneDownThenOneUp) {
   platform::PadState s = connected;
   s.buttons[platform::PadA] = true;
   Poll(s);
-  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonDown 10"});
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"ButtonDown 10"});
   Poll(s);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(rec.Keys().empty());
   s.buttons[platform::PadA] = false;
   Poll(s);
-  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonUp 10"});
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"ButtonUp 10"});
   Poll(s);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(rec.Keys().empty());
 }
 
 TEST_F(PadTest, UnchangedPacketIsNotLookedAt) {
@@ -218,38 +221,38 @@ TEST_F(PadTest, UnchangedPacketIsNotLookedAt) {
   s.packet = pad.state.packet;
   pad.state = s;  // new values, same packet number
   input.Update(0.02f);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(rec.Keys().empty());
 }
 
 TEST_F(PadTest, TriggerReleasesOnlyAtExactlyZero) {
   platform::PadState s = connected;
   s.rightTrigger = 0.4f;
   Poll(s);
-  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonDown 15"});
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"ButtonDown 15"});
   s.rightTrigger = 0.01f;
   Poll(s);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(rec.Keys().empty());
   s.rightTrigger = 0.0f;
   Poll(s);
-  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonUp 15"});
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"ButtonUp 15"});
 }
 
 TEST_F(PadTest, StickTiltPublishesEveryFrameUntilBackInside) {
   platform::PadState s = connected;
   s.leftY = -0.9f;
   Poll(s);
-  EXPECT_EQ(rec.events, std::vector<std::string>{"Tilt 17"});
-  EXPECT_EQ(rec.last.state, KeyPhase::TiltedNegative);
-  rec.events.clear();
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"Tilt 17"});
+  EXPECT_EQ(rec.Last().state, KeyPhase::TiltedNegative);
+  rec.Clear();
   input.Update(0.02f);  // no new packet: still tilted
-  EXPECT_EQ(rec.events, std::vector<std::string>{"Tilt 17"});
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"Tilt 17"});
   s.leftY = 0.1f;
   Poll(s);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(rec.Keys().empty());
   EXPECT_EQ(input.PadRecord(PadLeftStickY).state, KeyPhase::Up);
   s.leftY = 0.45f;  // inside the threshold
   Poll(s);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(rec.Keys().empty());
 }
 
 TEST_F(PadTest, UnpluggingReleasesWhatWasHeldAndAPadThatComesBackIsReadAgain) {
@@ -258,13 +261,13 @@ TEST_F(PadTest, UnpluggingReleasesWhatWasHeldAndAPadThatComesBackIsReadAgain) {
   held.leftTrigger = 0.8f;
   held.rightX = 0.9f;
   Poll(held);
-  EXPECT_EQ(rec.events, (std::vector<std::string>{"ButtonDown 10", "ButtonDown 14", "Tilt 18"}));
+  EXPECT_EQ(rec.Keys(), (std::vector<std::string>{"ButtonDown 10", "ButtonDown 14", "Tilt 18"}));
 
   Poll(platform::PadState{});  // unplugged
   EXPECT_FALSE(input.PadConnected());
-  EXPECT_EQ(rec.events, (std::vector<std::string>{"ButtonUp 10", "ButtonUp 14"}));
+  EXPECT_EQ(rec.Keys(), (std::vector<std::string>{"ButtonUp 10", "ButtonUp 14"}));
   Poll(platform::PadState{});
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(rec.Keys().empty());
   for (uint8_t code = 0; code < PadControlCount; ++code) EXPECT_EQ(input.PadRecord(code).state, KeyPhase::Up) << int(code);
 
   // Back with B down: read at once, against an all-up pad.
@@ -274,10 +277,10 @@ TEST_F(PadTest, UnpluggingReleasesWhatWasHeldAndAPadThatComesBackIsReadAgain) {
   Poll(back);
   EXPECT_GT(pad.reads, reads);
   EXPECT_TRUE(input.PadConnected());
-  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonDown 11"});
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"ButtonDown 11"});
   back.buttons[platform::PadB] = false;
   Poll(back);
-  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonUp 11"});
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"ButtonUp 11"});
 }
 
 TEST(PadStart, APadPluggedInAfterStartIsRead) {
@@ -292,7 +295,7 @@ TEST(PadStart, APadPluggedInAfterStartIsRead) {
   pad.Set(s);
   input.Update(0.02f);
   EXPECT_TRUE(input.PadConnected());
-  EXPECT_EQ(rec.events, std::vector<std::string>{"ButtonDown 4"});
+  EXPECT_EQ(rec.Keys(), std::vector<std::string>{"ButtonDown 4"});
 }
 
 TEST(PadValues, DeadZonesThresholdAndDirection) {

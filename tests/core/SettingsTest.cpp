@@ -4,45 +4,85 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 
-#include "TempHome.h"
-#include "core/DebugConsole.h"
 #include "platform/Paths.h"
+#include "tests/support/LogProbe.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The pref folder is computed once per process: one temporary home for the suite.
+// The eight settings at once, to compare all of them in one go.
+struct Values {
+  float gamma, master, background, sfx, dialogue, sensitivity;
+  int mode;
+  bool fullscreen;
+  bool operator==(const Values&) const = default;
+
+  static Values Current() {
+    using namespace GameSettings;
+    return {Gamma, MasterVolume, BackgroundVolume, SFXVolume, DLGVolume, MouseSensitivity, ResolutionMode, Fullscreen};
+  }
+  void Apply() const {
+    using namespace GameSettings;
+    Gamma = gamma;
+    MasterVolume = master;
+    BackgroundVolume = background;
+    SFXVolume = sfx;
+    DLGVolume = dialogue;
+    MouseSensitivity = sensitivity;
+    ResolutionMode = mode;
+    Fullscreen = fullscreen;
+  }
+  // The built-in values; the current ones are left as they are.
+  static Values BuiltIn() {
+    const Values now = Current();
+    GameSettings::ApplyBuiltInDefaults();
+    const Values builtIn = Current();
+    now.Apply();
+    return builtIn;
+  }
+  // The built-in values with some changed.
+  static Values BuiltInWith(const std::function<void(Values&)>& change) {
+    Values v = BuiltIn();
+    if (change) change(v);
+    return v;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Values& v) {
+  return out << "{gamma " << v.gamma << ", volumes " << v.master << "/" << v.background << "/" << v.sfx << "/"
+             << v.dialogue << ", sensitivity " << v.sensitivity << ", mode " << v.mode << ", fullscreen "
+             << v.fullscreen << "}";
+}
+
+// The user file lives in this process's private data home (the test main's);
+// the default file in a content root of the suite's own.
 class SettingsTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    home = new TempHome();
-    content = home->Path() / "content";
-    fs::create_directories(content / "Settings");
-    platform::SetContentRoot(content);
-  }
+  static void SetUpTestSuite() { content = new testsupport::TempContent(); }
   static void TearDownTestSuite() {
-    delete home;
-    home = nullptr;
+    delete content;
+    content = nullptr;
   }
   void SetUp() override {
     std::error_code ec;
     fs::remove(UserFile(), ec);
-    fs::remove(content / "Settings" / "Default_Settings.xml", ec);
+    fs::remove(DefaultFile(), ec);
     GameSettings::ApplyBuiltInDefaults();
   }
   static fs::path UserFile() { return fs::path(platform::PrefPath()) / "Settings" / "Custom_Settings.xml"; }
-  static void Write(const fs::path& p, const std::string& text) {
+  static fs::path DefaultFile() { return content->Root() / "Settings" / "Default_Settings.xml"; }
+  static void Write(const fs::path& p, const std::string& body) {
+    WriteText(p, "<?xml version=\"1.0\"?><Root>" + body + "</Root>");
+  }
+  static void WriteText(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << text;
-  }
-  static void WriteDefault(const std::string& body) {
-    Write(content / "Settings" / "Default_Settings.xml", "<?xml version=\"1.0\"?><Root>" + body + "</Root>");
-  }
-  static void WriteUser(const std::string& body) {
-    Write(UserFile(), "<?xml version=\"1.0\"?><Root>" + body + "</Root>");
   }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p);
@@ -51,33 +91,103 @@ protected:
     return ss.str();
   }
 
-  static TempHome* home;
-  static fs::path content;
+  static testsupport::TempContent* content;
 };
-TempHome* SettingsTest::home = nullptr;
-fs::path SettingsTest::content;
+testsupport::TempContent* SettingsTest::content = nullptr;
 
-TEST_F(SettingsTest, ElementsAreReadByIdInAnyOrderAndUnderAnyName) {
-  WriteUser(R"(<Other ID="3" value="40"/><Setting ID="0" value="1.5"/><X name="Resolution" ID="6" mode="2"/>
-               <Setting ID="5" value="0.7"/><Setting ID="1" value="80"/><Setting ID="2" value="60"/>
-               <Setting ID="4" value="20"/><Setting ID="7" value="1"/>)");
-  EXPECT_NE(LoadSettings("Settings\\Custom_Settings.xml"), "");
-  EXPECT_FLOAT_EQ(GameSettings::Gamma, 1.5f);
-  EXPECT_FLOAT_EQ(GameSettings::MasterVolume, 80);
-  EXPECT_FLOAT_EQ(GameSettings::BackgroundVolume, 60);
-  EXPECT_FLOAT_EQ(GameSettings::SFXVolume, 40);
-  EXPECT_FLOAT_EQ(GameSettings::DLGVolume, 20);
-  EXPECT_FLOAT_EQ(GameSettings::MouseSensitivity, 0.7f);
-  EXPECT_EQ(GameSettings::ResolutionMode, 2);
-  EXPECT_TRUE(GameSettings::Fullscreen);
+// A user file read from the built-in values.
+struct ReadCase {
+  const char* name;
+  const char* body;
+  std::function<void(Values&)> expected;  // the changes to the built-in values
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsReadCases : public SettingsTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SettingsReadCases, UserFile) {
+  const ReadCase& c = GetParam();
+  Write(UserFile(), c.body);
+  EXPECT_EQ(LoadSettings("Settings\\Custom_Settings.xml"), UserFile().string());
+  EXPECT_EQ(Values::Current(), Values::BuiltInWith(c.expected));
 }
 
-TEST_F(SettingsTest, ElementWithoutIdTakesThePreviousOne) {
-  WriteUser(R"(<Setting value="55"/><Setting ID="3" value="10"/><Setting value="33"/>)");
-  LoadSettings("Settings\\Custom_Settings.xml");
-  EXPECT_FLOAT_EQ(GameSettings::SFXVolume, 33);  // the ID-less first one was ignored
-  EXPECT_FLOAT_EQ(GameSettings::MasterVolume, 100);
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsReadCases,
+    ::testing::Values(
+        ReadCase{"byIdInAnyOrderAndUnderAnyName",
+                 R"(<Other ID="3" value="40"/><Setting ID="0" value="1.5"/><X name="Resolution" ID="6" mode="2"/>
+                    <Setting ID="5" value="0.7"/><Setting ID="1" value="80"/><Setting ID="2" value="60"/>
+                    <Setting ID="4" value="20"/><Setting ID="7" value="1"/>)",
+                 [](Values& v) { v = {1.5f, 80, 60, 40, 20, 0.7f, 2, true}; }},
+        // The first element has no ID yet and is ignored; the third takes ID 3.
+        ReadCase{"anElementWithoutIdTakesThePreviousId",
+                 R"(<Setting value="55"/><Setting ID="3" value="10"/><Setting value="33"/>)",
+                 [](Values& v) { v.sfx = 33; }},
+        ReadCase{"outOfRangeAndNonNumbersAreNeverUsed",
+                 R"(<Setting ID="0" value="0"/><Setting ID="1" value="150"/><Setting ID="2" value="-1"/>
+                    <Setting ID="3" value="nan"/><Setting ID="4" value="abc"/><Setting ID="5" value="3.25"/>
+                    <Setting ID="6" mode="x"/><Setting ID="7" value="maybe"/>)",
+                 nullptr},
+        ReadCase{"aNegativeGammaIsNeverUsed", R"(<Setting ID="0" value="-2"/>)", nullptr},
+        ReadCase{"valuesAtTheirLimitsAreUsed",
+                 R"(<Setting ID="0" value="2"/><Setting ID="1" value="0"/><Setting ID="2" value="100"/>
+                    <Setting ID="5" value="2.5"/>)",
+                 [](Values& v) {
+                   v.gamma = 2;
+                   v.master = 0;
+                   v.sensitivity = 2.5f;
+                 }},
+        ReadCase{"unknownIdsChangeNothing", R"(<Setting ID="8" value="5"/><Setting ID="-1" value="5"/>)",
+                 nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Which file is read: the user's, else the content folder's default file.
+struct FileCase {
+  const char* name;
+  const char* user;         // body of the user file, null: none
+  const char* defaults;     // body of the default file, null: none
+  const char* path;         // what LoadSettings is asked for
+  const char* expectedFile; // "user", "default" or "" (neither)
+  std::function<void(Values&)> expected;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsFileCases : public SettingsTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(SettingsFileCases, Choice) {
+  const FileCase& c = GetParam();
+  if (c.user) Write(UserFile(), c.user);
+  if (c.defaults) Write(DefaultFile(), c.defaults);
+  GameSettings::Gamma = 0;  // as if nothing had set it
+  GameSettings::ApplyBuiltInDefaults();
+  const std::string used = LoadSettings(c.path);
+  const std::string which = c.expectedFile;
+  EXPECT_EQ(used, which == "user" ? UserFile().string() : which == "default" ? DefaultFile().string() : "");
+  EXPECT_EQ(Values::Current(), Values::BuiltInWith(c.expected));
+  EXPECT_EQ(fs::exists(UserFile()), c.user != nullptr) << "reading never writes the user file";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFileCases,
+    ::testing::Values(
+        FileCase{"theUserFileWins", R"(<Setting ID="1" value="10"/>)", R"(<Setting ID="1" value="90"/>)",
+                 "Settings\\Custom_Settings.xml", "user", [](Values& v) { v.master = 10; }},
+        FileCase{"firstRunReadsTheDefaultFile", nullptr, R"(<Setting ID="0" value="0.8"/><Setting ID="1" value="70"/>)",
+                 "Settings\\Custom_Settings.xml", "default",
+                 [](Values& v) {
+                   v.gamma = 0.8f;
+                   v.master = 70;
+                 }},
+        FileCase{"neitherFileLeavesTheBuiltInValues", nullptr, nullptr, "Settings\\Custom_Settings.xml", "", nullptr},
+        // The empty path names the folder itself: not a file.
+        FileCase{"anEmptyPathReadsTheDefaultFile", R"(<Setting ID="1" value="10"/>)", R"(<Setting ID="1" value="90"/>)",
+                 "", "default", [](Values& v) { v.master = 90; }},
+        FileCase{"aFileThatIsNoXmlFallsBackToTheDefaultFile", "<Setting ID=\"1\" value=", R"(<Setting ID="1" value="90"/>)",
+                 "Settings\\Custom_Settings.xml", "default", [](Values& v) { v.master = 90; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, FullscreenBooleans) {
   const struct {
@@ -88,49 +198,16 @@ TEST_F(SettingsTest, FullscreenBooleans) {
                {"maybe", true, true}, {"maybe", false, false}, {"", true, true}};
   for (const auto& c : cases) {
     GameSettings::Fullscreen = c.start;
-    WriteUser(std::string("<Setting ID=\"7\" value=\"") + c.text + "\"/>");
+    Write(UserFile(), std::string("<Setting ID=\"7\" value=\"") + c.text + "\"/>");
     LoadSettings("Settings\\Custom_Settings.xml");
     EXPECT_EQ(GameSettings::Fullscreen, c.expected) << c.text;
   }
 }
 
-TEST_F(SettingsTest, BadValuesAreNeverUsed) {
-  WriteUser(R"(<Setting ID="0" value="0"/><Setting ID="1" value="150"/><Setting ID="2" value="-1"/>
-               <Setting ID="3" value="nan"/><Setting ID="4" value="abc"/>)");
-  LoadSettings("Settings\\Custom_Settings.xml");
-  EXPECT_FLOAT_EQ(GameSettings::Gamma, 1.0f);
-  EXPECT_FLOAT_EQ(GameSettings::MasterVolume, 100);
-  EXPECT_FLOAT_EQ(GameSettings::BackgroundVolume, 100);
-  EXPECT_FLOAT_EQ(GameSettings::SFXVolume, 100);
-  EXPECT_FLOAT_EQ(GameSettings::DLGVolume, 100);
-  WriteUser(R"(<Setting ID="0" value="-2"/>)");
-  LoadSettings("Settings\\Custom_Settings.xml");
-  EXPECT_FLOAT_EQ(GameSettings::Gamma, 1.0f);
-}
-
-TEST_F(SettingsTest, FirstRunReadsTheDefaultFileAndCreatesNoUserFile) {
-  WriteDefault(R"(<Setting ID="0" value="0.8"/><Setting ID="1" value="70"/>)");
-  const std::string used = LoadSettings("Settings\\Custom_Settings.xml");
-  EXPECT_NE(used.find("Default_Settings.xml"), std::string::npos);
-  EXPECT_FLOAT_EQ(GameSettings::Gamma, 0.8f);
-  EXPECT_FLOAT_EQ(GameSettings::MasterVolume, 70);
-  EXPECT_FALSE(fs::exists(UserFile()));
-}
-
-TEST_F(SettingsTest, NeitherFileLeavesUsableDefaults) {
-  GameSettings::Gamma = 0;  // as if nothing had set it
-  GameSettings::ApplyBuiltInDefaults();
-  EXPECT_EQ(LoadSettings("Settings\\Custom_Settings.xml"), "");
-  EXPECT_FLOAT_EQ(GameSettings::Gamma, 1.0f);
-  EXPECT_FLOAT_EQ(GameSettings::SFXVolume, 100);
-  EXPECT_FLOAT_EQ(GameSettings::MouseSensitivity, 1.0f);
-}
-
-TEST_F(SettingsTest, EmptyPathAndDefaultButtonReadTheDefaultFile) {
-  WriteUser(R"(<Setting ID="1" value="10"/>)");
-  WriteDefault(R"(<Setting ID="1" value="90"/>)");
-  LoadSettings("");  // names the folder itself: not a file
-  EXPECT_FLOAT_EQ(GameSettings::MasterVolume, 90);
+TEST_F(SettingsTest, TheDefaultButtonReadsTheDefaultFileAlone) {
+  Write(UserFile(), R"(<Setting ID="1" value="10"/>)");
+  EXPECT_FALSE(LoadDefaultSettings()) << "no default file yet";
+  Write(DefaultFile(), R"(<Setting ID="1" value="90"/>)");
   GameSettings::MasterVolume = 5;
   EXPECT_TRUE(LoadDefaultSettings());
   EXPECT_FLOAT_EQ(GameSettings::MasterVolume, 90);
@@ -142,6 +219,7 @@ TEST_F(SettingsTest, SaveWritesAllEightInIdOrderAndReadsBack) {
   GameSettings::MouseSensitivity = 2.5f;
   GameSettings::ResolutionMode = 3;
   GameSettings::Fullscreen = true;
+  const Values saved = Values::Current();
   ASSERT_TRUE(SaveSettings());
   const std::string text = Read(UserFile());
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
@@ -163,9 +241,7 @@ TEST_F(SettingsTest, SaveWritesAllEightInIdOrderAndReadsBack) {
   }
   GameSettings::ApplyBuiltInDefaults();
   LoadSettings("Settings\\Custom_Settings.xml");
-  EXPECT_FLOAT_EQ(GameSettings::Gamma, 0.05f);
-  EXPECT_EQ(GameSettings::ResolutionMode, 3);
-  EXPECT_TRUE(GameSettings::Fullscreen);
+  EXPECT_EQ(Values::Current(), saved);
 }
 
 // A user file that cannot be used as it stands is named once on "MAIN" with
@@ -196,16 +272,12 @@ TEST_F(SettingsTest, UnusableUserFileIsNamedOnceWithTheReasonAndLeftAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteDefault(R"(<Setting ID="1" value="70"/>)");
-    Write(UserFile(), c.text);
+    Write(DefaultFile(), R"(<Setting ID="1" value="70"/>)");
+    WriteText(UserFile(), c.text);
     GameSettings::ApplyBuiltInDefaults();
-    DebugConsole::DeleteInstance();
-    const size_t banner = DebugConsole::GetInstance()->Channel("MAIN")->size();
+    const testsupport::LogWatch log;
     LoadSettings("Settings\\Custom_Settings.xml");
-    const auto& lines = *DebugConsole::GetInstance()->Channel("MAIN");
-    std::string logged;
-    for (size_t i = banner; i < lines.size(); ++i) logged += lines[i].View();  // a long line comes in pieces
-    logged.erase(logged.find_last_not_of(' ') + 1);
+    const std::string logged = log.Text();  // a long line comes in pieces
     EXPECT_EQ(logged.rfind("Settings file " + UserFile().string(), 0), 0u) << logged;
     EXPECT_NE(logged.find(c.reason), std::string::npos) << logged;
     EXPECT_EQ(logged.find("Settings file", 1), std::string::npos) << "named once: " << logged;
@@ -218,37 +290,25 @@ TEST_F(SettingsTest, UnusableUserFileIsNamedOnceWithTheReasonAndLeftAlone) {
   }
   // A good file, a missing one and the folder itself say nothing.
   for (const char* relative : {"Settings\\Custom_Settings.xml", "Settings\\Nothing.xml", ""}) {
-    WriteUser(R"(<Setting ID="1" value="40"/>)");
-    DebugConsole::DeleteInstance();
-    const size_t banner = DebugConsole::GetInstance()->Channel("MAIN")->size();
+    Write(UserFile(), R"(<Setting ID="1" value="40"/>)");
+    const testsupport::LogWatch log;
     LoadSettings(relative);
-    EXPECT_EQ(DebugConsole::GetInstance()->Channel("MAIN")->size(), banner) << relative;
+    EXPECT_TRUE(log.Lines().empty()) << relative << ": " << log.Text();
   }
 }
 
 TEST_F(SettingsTest, ShippedDefaultFileMatchesTheBuiltInValues) {
-  fs::path shipped = fs::path(KESTROVA_SOURCE_DIR) / "settings" / "Default_Settings.xml";
-  fs::copy_file(shipped, content / "Settings" / "Default_Settings.xml", fs::copy_options::overwrite_existing);
+  fs::create_directories(DefaultFile().parent_path());
+  fs::copy_file(fs::path(KESTROVA_SOURCE_DIR) / "settings" / "Default_Settings.xml", DefaultFile(),
+                fs::copy_options::overwrite_existing);
   GameSettings::Gamma = 3;
   GameSettings::MasterVolume = GameSettings::BackgroundVolume = GameSettings::SFXVolume = GameSettings::DLGVolume = 1;
   GameSettings::MouseSensitivity = 9;
   GameSettings::ResolutionMode = 4;
   GameSettings::Fullscreen = true;
   ASSERT_TRUE(LoadDefaultSettings());
-  const float gamma = GameSettings::Gamma, sens = GameSettings::MouseSensitivity;
-  const float volumes[] = {GameSettings::MasterVolume, GameSettings::BackgroundVolume, GameSettings::SFXVolume,
-                           GameSettings::DLGVolume};
-  const int mode = GameSettings::ResolutionMode;
-  const bool full = GameSettings::Fullscreen;
-  GameSettings::ApplyBuiltInDefaults();
-  EXPECT_EQ(gamma, GameSettings::Gamma);
-  EXPECT_EQ(sens, GameSettings::MouseSensitivity);
-  EXPECT_EQ(volumes[0], GameSettings::MasterVolume);
-  EXPECT_EQ(volumes[1], GameSettings::BackgroundVolume);
-  EXPECT_EQ(volumes[2], GameSettings::SFXVolume);
-  EXPECT_EQ(volumes[3], GameSettings::DLGVolume);
-  EXPECT_EQ(mode, GameSettings::ResolutionMode);
-  EXPECT_EQ(full, GameSettings::Fullscreen);
+  const Values shipped = Values::Current();
+  EXPECT_EQ(shipped, Values::BuiltIn());
 }
 
 }  // namespace

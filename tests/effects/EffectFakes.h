@@ -1,27 +1,28 @@
 #pragma once
-// Stand-ins for the effect tests: assets answered from maps, a subscriber
-// that records events, and the log lines of a channel.
+// Stand-ins for the effect tests: assets answered from maps, holding every
+// mesh and shader set the effects and the text ask for.
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/DebugConsole.h"
-#include "core/EventBus.h"
 #include "graphics/effects/EffectAssets.h"
 #include "graphics/effects/Emitter.h"
 #include "graphics/effects/ParticleFile.h"
 #include "graphics/render/RenderTypes.h"
+#include "tests/support/AssetKeys.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogProbe.h"
 
 class FakeAssets : public EffectAssets {
 public:
   FakeAssets() {
-    for (const char* key : {"unitVert", "CenterQuad", "UnitSphere", "UnitCube", "ME_Torus", "ME_Cone"}) {
-      meshes[key].indexCount = 1;
-    }
-    for (const char* key : {"Geometry", "ScreenFont", "ScreenSpace", "Default", "WarpTunnel"}) sets[key].layer = 3;
+    using testsupport::AssetKind;
+    using testsupport::AssetUse;
+    const std::vector<AssetUse> uses = {AssetUse::Renderer, AssetUse::Effects, AssetUse::Text};
+    for (const auto* k : testsupport::AssetKeysOf(AssetKind::Mesh, uses)) meshes[k->key].indexCount = 1;
+    for (const auto* k : testsupport::AssetKeysOf(AssetKind::ShaderSet, uses)) sets[k->key].layer = k->layer;
   }
   const Emitter* GetEmitterTemplate(const std::string& key) override { return templates.GetEmitterTemplate(key); }
   Texture* GetTexture(const std::string& key) override { return &textures[key]; }
@@ -54,33 +55,4 @@ public:
   std::vector<std::string> pngs;
 };
 
-struct RecordedEvent {
-  std::string name;
-  void* data;
-};
-
-class EventRecorder : public Subscriber {
-public:
-  void HandleEvent(const char* eventName, Publisher*, void* data, void*) override {
-    events.push_back({eventName, data});
-  }
-  int Count(const char* name) const {
-    int n = 0;
-    for (const auto& e : events) n += e.name == name ? 1 : 0;
-    return n;
-  }
-  std::vector<RecordedEvent> events;
-};
-
-// Lines of a console channel with the padding cut off.
-inline std::vector<std::string> ChannelLines(const std::string& channel) {
-  std::vector<std::string> out;
-  const auto* lines = DebugConsole::GetInstance()->Channel(channel);
-  if (!lines) return out;
-  for (const auto& l : *lines) {
-    std::string s = l.View();
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    out.push_back(s);
-  }
-  return out;
-}
+using testsupport::EventRecorder;

@@ -187,9 +187,9 @@ TEST_F(EffectManagerTest, OwnerThatDiesFirstEndsItsEffects) {
 }
 
 TEST_F(EffectManagerTest, MissingTemplateLogsTwoLinesAndLaterRequestsDoNothing) {
-  const size_t before = ChannelLines("Effects").size();
+  const size_t before = testsupport::LogLines("Effects").size();
   manager.CreateEmitter(Desc("NoSuchTemplate", "ghost"));
-  const auto lines = ChannelLines("Effects");
+  const auto lines = testsupport::LogLines("Effects");
   ASSERT_EQ(lines.size(), before + 2);
   EXPECT_EQ(lines[before], "NoSuchTemplate");
   EXPECT_EQ(lines[before + 1], "Effect Failed to Load");

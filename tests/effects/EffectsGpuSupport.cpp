@@ -1,51 +1,32 @@
 #include "tests/effects/EffectsGpuSupport.h"
 
-#include <SDL.h>
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/GameSettings.h"
 #include "graphics/render/Camera.h"
 #include "platform/Log.h"
-
-namespace {
-
-// The real window with one display mode, 1280 x 720.
-class FixedDisplay : public platform::DisplayBackend {
-public:
-  explicit FixedDisplay(SDL_Window* window) : window_(window) {}
-  std::vector<platform::DisplayMode> Modes() const override { return {{1280, 720, 60, SDL_PIXELFORMAT_RGB888}}; }
-  bool IsFullscreen() const override { return false; }
-  bool SetFullscreen(bool) override { return true; }
-  bool ApplyMode(const platform::DisplayMode& mode, bool) override {
-    SDL_SetWindowSize(window_, mode.width, mode.height);
-    return true;
-  }
-  void DrawableSize(int& w, int& h) const override { SDL_GL_GetDrawableSize(window_, &w, &h); }
-  void Swap() override { SDL_GL_SwapWindow(window_); }
-
-private:
-  SDL_Window* window_;
-};
-
-}  // namespace
+#include "tests/support/AssetKeys.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/ManifestSubset.h"
 
 bool EffectsGpu::Start() {
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (!platform::InitSdl()) return false;
-  window_ = std::make_unique<platform::GameWindow>();
-  platform::WindowDesc desc;
-  if (!window_->Create(desc)) return false;
+  platform::GameWindow* window = testsupport::SharedWindow();
+  if (!window) return false;
   GameSettings::ApplyBuiltInDefaults();
   renderer = std::make_unique<Renderer>();
-  SDL_SetWindowSize(window_->Handle(), 1280, 720);
-  if (!renderer->Initialize(std::make_unique<FixedDisplay>(window_->Handle()))) return false;
+  testsupport::SetWindowSize(*window, 1280, 720);
+  if (!renderer->Initialize(std::make_unique<testsupport::WindowDisplay>(*window))) return false;
   renderer->clearColour = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   uploader = std::make_unique<GpuAssetsUploader>(renderer->Gpu());
   assets = std::make_unique<AssetManager>(uploader.get());
-  assets->LoadManifest("Assets/assets.xml");
+  // What the effects and the text draw with, the light culling and the fallback texture.
+  std::vector<std::string> keys = {"Compute", "UVTest"};
+  for (const testsupport::AssetKey& k : testsupport::kAssetKeys) {
+    if (k.use == testsupport::AssetUse::Effects || k.use == testsupport::AssetUse::Text) keys.push_back(k.key);
+  }
+  for (const std::string& key : testsupport::LoadManifestKeys(*assets, keys)) {
+    platform::Log("no manifest entry for " + key, "TEST");
+  }
   renderer->SetFallbackTexture(assets->GetTexture("UVTest"));
   renderer->SetLightCullingShaders(assets->GetShaderSet("Compute"), assets->GetComputeShader());
   fx = std::make_unique<GameEffectAssets>(*assets);
@@ -73,21 +54,6 @@ std::vector<uint8_t> EffectsGpu::Frame(float dt, const std::vector<RenderRecord*
   effects->Render();
   renderer->RenderFrame();
   return renderer->ReadLastFrame();
-}
-
-int EffectsGpu::LitPixels(const std::vector<uint8_t>& frame) {
-  int lit = 0;
-  for (size_t i = 0; i + 3 < frame.size(); i += 4) {
-    if (frame[i] + frame[i + 1] + frame[i + 2] > 24) ++lit;
-  }
-  return lit;
-}
-
-bool EffectsGpu::SavePng(const std::string& path, const std::vector<uint8_t>& frame, int width, int height) {
-  stbi_flip_vertically_on_write(1);
-  const bool ok = stbi_write_png(path.c_str(), width, height, 4, frame.data(), width * 4) != 0;
-  stbi_flip_vertically_on_write(0);
-  return ok;
 }
 
 void FontQuadCollector::HandleEvent(const char* eventName, Publisher*, void* data, void*) {

@@ -1,7 +1,7 @@
 #pragma once
-// The drawing tests' world: a hidden 1280 x 720 window with its GL context,
-// the renderer, the real asset manager on the game's manifest, the emitter
-// templates and the two fonts.
+// The drawing tests' world: the shared 1280 x 720 window with its GL context,
+// the renderer, the real asset manager holding the effects' and the text's
+// part of the game's manifest, the emitter templates and the fonts.
 
 #include <memory>
 #include <string>
@@ -9,11 +9,10 @@
 
 #include "graphics/assets/AssetManager.h"
 #include "graphics/effects/EffectManager.h"
-#include "graphics/text/Font.h"
 #include "graphics/effects/GameEffectAssets.h"
 #include "graphics/render/GpuAssetsUploader.h"
 #include "graphics/render/Renderer.h"
-#include "platform/Window.h"
+#include "graphics/text/Font.h"
 
 // The quads a ScreenText hands out, drawn as the object manager would.
 class FontQuadCollector : public Subscriber {
@@ -35,16 +34,10 @@ public:
   // One frame of the game's order: effect updates, effect and extra
   // submissions, draw; returns the frame (RGBA, bottom row first).
   std::vector<uint8_t> Frame(float dt, const std::vector<RenderRecord*>& extra = {});
-  // Pixels that differ from the clear colour by more than a little.
-  static int LitPixels(const std::vector<uint8_t>& frame);
-  static bool SavePng(const std::string& path, const std::vector<uint8_t>& frame, int width, int height);
 
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<GpuAssetsUploader> uploader;
   std::unique_ptr<AssetManager> assets;
   std::unique_ptr<GameEffectAssets> fx;
   std::unique_ptr<EffectManager> effects;
-
-private:
-  std::unique_ptr<platform::GameWindow> window_;
 };

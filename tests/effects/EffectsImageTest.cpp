@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "EffectFakes.h"
 #include "graphics/effects/MeshEffect.h"
 #include "core/Screen.h"
 #include "graphics/text/ScreenText.h"
+#include "graphics/render/Camera.h"
 #include "tests/effects/EffectsGpuSupport.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/PngFile.h"
 
 namespace {
 
@@ -29,24 +34,35 @@ protected:
   void TearDown() override {
     if (HasFailure()) {
       for (const char* ch : {"RENDERER", "MAIN", "Effects"}) {
-        for (const std::string& l : ChannelLines(ch)) std::printf("%s: %s\n", ch, l.c_str());
+        for (const std::string& l : testsupport::LogLines(ch)) std::printf("%s: %s\n", ch, l.c_str());
       }
     }
   }
-  glm::ivec4 Pixel(const std::vector<uint8_t>& f, int x, int y) const {
-    const size_t i = (size_t(y) * kW + size_t(x)) * 4;
-    return {f[i], f[i + 1], f[i + 2], f[i + 3]};
-  }
+  glm::ivec4 Pixel(const std::vector<uint8_t>& f, int x, int y) const { return testsupport::PixelAt(f, kW, x, y); }
   // Lit pixels inside [x0, x1) x [y0, y1) (y from the bottom row).
   int LitIn(const std::vector<uint8_t>& f, int x0, int y0, int x1, int y1) const {
+    return testsupport::LitPixels(f, kW, kH, x0, y0, x1, y1);
+  }
+  // The mean position of the lit pixels (y from the bottom row), every
+  // second pixel looked at; the count of those seen.
+  static glm::vec2 LitCentre(const std::vector<uint8_t>& f, int* count = nullptr) {
+    glm::dvec2 sum(0.0);
     int n = 0;
-    for (int y = std::max(0, y0); y < std::min(kH, y1); ++y) {
-      for (int x = std::max(0, x0); x < std::min(kW, x1); ++x) {
-        const glm::ivec4 p = Pixel(f, x, y);
-        n += p.r + p.g + p.b > 24 ? 1 : 0;
+    for (int y = 0; y < kH; y += 2) {
+      for (int x = 0; x < kW; x += 2) {
+        if (!testsupport::IsLit(testsupport::PixelAt(f, kW, x, y))) continue;
+        sum += glm::dvec2(x, y);
+        ++n;
       }
     }
-    return n;
+    if (count) *count = n;
+    return n ? glm::vec2(sum / double(n)) : glm::vec2(-1.0f);
+  }
+  // Where a world point lands on the frame (x, y from the bottom row).
+  static glm::vec2 OnScreen(const glm::vec3& world) {
+    const glm::vec4 clip = ActiveCamera->projection * ActiveCamera->view * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return (ndc + 1.0f) * 0.5f * glm::vec2(kW, kH);
   }
 
   EffectsGpu gpu;
@@ -77,41 +93,63 @@ TEST_F(EffectsImageTest, LineOfTextIsDrawnWhereItIsLaidOut) {
     advance += g.xadvance;
   }
   EXPECT_GT(inkedGlyphs, 20);
-  const int all = EffectsGpu::LitPixels(frame);
+  const int all = testsupport::LitPixels(frame);
   EXPECT_EQ(LitIn(frame, 95, kH - 100 - font.Base() - 8, 105 + advance, kH - 95), all);
   // Ink matches the page: the lit area is about the glyph coverage.
   EXPECT_GT(all, advance * 3);
   // Clearing hands every quad back: nothing drawn.
   text.Clear();
   EXPECT_TRUE(collector.quads.empty());
-  EXPECT_EQ(EffectsGpu::LitPixels(gpu.Frame(kDt, collector.Records())), 0);
-  if (const char* dir = std::getenv("KESTROVA_FRAME_DIR")) EffectsGpu::SavePng(std::string(dir) + "/text.png", frame, kW, kH);
+  EXPECT_EQ(testsupport::LitPixels(gpu.Frame(kDt, collector.Records())), 0);
+  testsupport::KeepFrame("text", frame, kW, kH);
 }
 
-TEST_F(EffectsImageTest, ExplosionGrowsChangesAndIsGone) {
+TEST_F(EffectsImageTest, ExplosionGrowsChangesIsGoneAndSitsWhereItWasPlaced) {
+  std::srand(11);
   gpu.LookTo({0, 0, -1000}, {0, 0, 1});
+  // Off the screen's centre, so an explosion drawn anywhere else shows.
+  const glm::vec3 at(250, -120, 0);
+  const glm::vec2 expected = OnScreen(at);
+  ASSERT_GT(glm::distance(expected, glm::vec2(kW, kH) * 0.5f), 150.0f);
   EffectDesc d;
   d.key = "KV_Particle_Explosion";
   d.name = "boom";
+  d.position = at;
   gpu.effects->CreateEmitter(d);
   gpu.effects->ActivateEmitter("boom", nullptr);
   std::vector<int> lit;
-  std::vector<uint8_t> previous;
+  std::vector<glm::vec2> centres;
+  std::vector<uint8_t> previous, peakFrame;
   int changes = 0;
   for (int i = 0; i < 200 && (i < 5 || !gpu.effects->Dying().empty() || !gpu.effects->Active().empty()); ++i) {
     const auto frame = gpu.Frame(kDt);
-    lit.push_back(EffectsGpu::LitPixels(frame));
+    lit.push_back(testsupport::LitPixels(frame));
+    centres.push_back(LitCentre(frame));
     if (!previous.empty() && frame != previous) ++changes;
+    if (lit.back() >= *std::max_element(lit.begin(), lit.end())) peakFrame = frame;
     previous = frame;
   }
   ASSERT_GT(lit.size(), 30u);
   EXPECT_GT(*std::max_element(lit.begin(), lit.end()), 20000);
   EXPECT_GT(changes, int(lit.size()) - 5);
   EXPECT_TRUE(gpu.effects->Dying().empty());
-  EXPECT_EQ(EffectsGpu::LitPixels(gpu.Frame(kDt)), 0);  // gone
-  // Centred on the screen.
-  const auto peak = size_t(std::max_element(lit.begin(), lit.end()) - lit.begin());
-  EXPECT_LT(peak, lit.size());
+  EXPECT_EQ(testsupport::LitPixels(gpu.Frame(kDt)), 0);  // gone
+  // Centred where it was placed, at its fullest and while it grows.
+  const size_t peak = size_t(std::max_element(lit.begin(), lit.end()) - lit.begin());
+  EXPECT_LT(glm::distance(centres[peak], expected), 30.0f)
+      << "lit centre (" << centres[peak].x << ", " << centres[peak].y << "), placed at (" << expected.x << ", "
+      << expected.y << ")";
+  float worst = 0.0f;
+  size_t worstFrame = 0;
+  for (size_t i = 2; i <= peak; ++i) {
+    const float off = glm::distance(centres[i], expected);
+    if (off > worst) {
+      worst = off;
+      worstFrame = i;
+    }
+  }
+  EXPECT_LT(worst, 40.0f) << "while growing, frame " << worstFrame;
+  testsupport::KeepFrame("explosion", peakFrame, kW, kH);
 }
 
 TEST_F(EffectsImageTest, ThrusterTrailFollowsItsShip) {
@@ -142,8 +180,7 @@ TEST_F(EffectsImageTest, ThrusterTrailFollowsItsShip) {
       double sum = 0, n = 0;
       for (int y = 0; y < kH; y += 2) {
         for (int x = 0; x < kW; x += 2) {
-          const glm::ivec4 p = Pixel(frame, x, y);
-          if (p.r + p.g + p.b > 24) sum += x, n += 1;
+          if (testsupport::IsLit(Pixel(frame, x, y))) sum += x, n += 1;
         }
       }
       ASSERT_GT(n, 50) << i;
@@ -155,7 +192,7 @@ TEST_F(EffectsImageTest, ThrusterTrailFollowsItsShip) {
   gpu.effects->DestroyEmitter("engine", ship);
   ship->Release("default");  // the world lets go; the dying emitter still holds it
   for (int i = 0; i < 60; ++i) frame = gpu.Frame(kDt);
-  EXPECT_EQ(EffectsGpu::LitPixels(frame), 0);
+  EXPECT_EQ(testsupport::LitPixels(frame), 0);
   EXPECT_TRUE(gpu.effects->Dying().empty());
 }
 
@@ -179,14 +216,14 @@ TEST_F(EffectsImageTest, WarpTunnelAndShockwaveMeshEffectsDraw) {
     // llvmpipe takes tens of seconds a frame for on surfaces seen edge-on.
     gpu.effects->Active().front()->GetRenderRecord()->sampler = gpu.assets->GetSampler();
     const auto first = gpu.Frame(kDt);
-    if (const char* dir = std::getenv("KESTROVA_FRAME_DIR")) EffectsGpu::SavePng(std::string(dir) + "/" + set + ".png", first, kW, kH);
+    testsupport::KeepFrame(set, first, kW, kH);
     std::vector<uint8_t> later;
     for (int i = 0; i < 30; ++i) later = gpu.Frame(kDt);
-    EXPECT_GT(EffectsGpu::LitPixels(first), 2000) << set;
-    EXPECT_LT(EffectsGpu::LitPixels(later), EffectsGpu::LitPixels(first)) << set;  // it shrinks
+    EXPECT_GT(testsupport::LitPixels(first), 2000) << set;
+    EXPECT_LT(testsupport::LitPixels(later), testsupport::LitPixels(first)) << set;  // it shrinks
     for (int i = 0; i < 40; ++i) later = gpu.Frame(kDt);
     EXPECT_TRUE(gpu.effects->Active().empty()) << set;
-    EXPECT_EQ(EffectsGpu::LitPixels(later), 0) << set;
+    EXPECT_EQ(testsupport::LitPixels(later), 0) << set;
   }
 }
 

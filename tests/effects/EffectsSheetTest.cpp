@@ -11,6 +11,8 @@
 #include "core/Screen.h"
 #include "graphics/text/ScreenText.h"
 #include "tests/effects/EffectsGpuSupport.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/PngFile.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST(EffectsSheet, EveryEffectShowsAndTheSheetIsSaved) {
       gpu.effects->UpdateDying(dt);
     }
     const auto bare = gpu.Frame(0.0f);
-    EXPECT_GT(EffectsGpu::LitPixels(bare), ambient ? 30 : 150) << key;
+    EXPECT_GT(testsupport::LitPixels(bare), ambient ? 30 : 150) << key;
     label.SetText(key.c_str(), TextAnchor::TopLeft, 0.0f, 0.0f, 20, -12, glm::vec4(0.85f, 0.9f, 1.0f, 1.0f));
     gpu.effects->Render();  // the frame above emptied the lists
     const auto frame = gpu.Frame(0.0f, labels.Records());
@@ -122,7 +124,7 @@ TEST(EffectsSheet, EveryEffectShowsAndTheSheetIsSaved) {
     std::copy_n(&sheet[size_t(y) * size_t(sheetW) * 4], size_t(sheetW) * 4,
                 &flipped[size_t(sheetH - 1 - y) * size_t(sheetW) * 4]);
   }
-  EXPECT_TRUE(EffectsGpu::SavePng(std::string(KESTROVA_SOURCE_DIR) + "/docs/effects-sheet.png", flipped, sheetW, sheetH));
+  EXPECT_TRUE(testsupport::SavePng(std::string(KESTROVA_SOURCE_DIR) + "/docs/effects-sheet.png", flipped, sheetW, sheetH));
 }
 
 }  // namespace

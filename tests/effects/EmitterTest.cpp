@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "graphics/effects/Emitter.h"
 
@@ -37,22 +38,41 @@ struct TestEmitter {
   std::unique_ptr<Emitter> emitter;
 };
 
-TEST(EffectRandom, FollowsTheStepFormulaOverRand) {
-  EXPECT_EQ(EffectRandom(2.5f, 2.5f), 2.5f);
-  for (auto [lo, hi] : {std::pair{-3.0f, -1.5f}, std::pair{0.5f, 1.75f}, std::pair{-1.0f, 2.0f}}) {
-    for (unsigned seed : {1u, 7u, 42u}) {
-      std::srand(seed);
-      std::vector<float> drawn;
-      for (int i = 0; i < 20; ++i) drawn.push_back(EffectRandom(lo, hi));
-      std::srand(seed);
-      for (int i = 0; i < 20; ++i) {
-        const float expected = static_cast<float>(std::rand() % int((hi - lo) * 100) + int(lo * 100)) / 100.0f;
-        ASSERT_EQ(drawn[size_t(i)], expected) << lo << ".." << hi << " seed " << seed;
-      }
+// random(min, max) draws whole hundredths from min up to the last step below
+// max, each call one number of the C library's sequence.
+TEST(EffectRandom, HundredthsFromMinToTheLastStepBelowMaxOneDrawEach) {
+  struct Range {
+    float lo, hi;
+  };
+  for (const Range r : {Range{-3.0f, -1.5f}, Range{0.5f, 1.75f}, Range{-1.0f, 2.0f}}) {
+    SCOPED_TRACE(std::to_string(r.lo) + " .. " + std::to_string(r.hi));
+    const int lo = int(std::lround(r.lo * 100)), hi = int(std::lround(r.hi * 100));
+    std::srand(7);
+    std::set<int> seen;
+    for (int i = 0; i < 20000; ++i) {
+      const float v = EffectRandom(r.lo, r.hi);
+      const float hundredths = v * 100.0f;
+      const int step = int(std::lround(hundredths));
+      ASSERT_NEAR(hundredths, float(step), 1e-3f) << v << " is not on the 0.01 grid";
+      ASSERT_GE(step, lo) << v;
+      ASSERT_LT(step, hi) << v << " reaches max";
+      seen.insert(step);
     }
+    EXPECT_EQ(*seen.begin(), lo) << "min is drawn";
+    EXPECT_EQ(*seen.rbegin(), hi - 1) << "the last step below max is drawn";
+    EXPECT_EQ(int(seen.size()), hi - lo) << "every step between is drawn";
   }
-  // Narrower than a step: no division by zero, the minimum.
-  EXPECT_EQ(EffectRandom(1.0f, 1.005f), 1.0f);
+  // One draw of the sequence per call, none for the two ranges that draw nothing.
+  std::srand(42);
+  EffectRandom(0.0f, 1.0f);
+  EffectRandom(2.5f, 2.5f);
+  EffectRandom(1.0f, 1.005f);
+  const int next = std::rand();
+  std::srand(42);
+  std::rand();
+  EXPECT_EQ(std::rand(), next);
+  EXPECT_EQ(EffectRandom(2.5f, 2.5f), 2.5f);
+  EXPECT_EQ(EffectRandom(1.0f, 1.005f), 1.0f) << "narrower than a step: the minimum";
 }
 
 struct SpawnCase {

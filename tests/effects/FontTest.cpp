@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "EffectFakes.h"
 #include "graphics/text/Font.h"
 #include "core/Screen.h"
 #include "graphics/text/ScreenText.h"
 #include "platform/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -37,20 +36,13 @@ const char* const kFont = R"(<?xml version="1.0"?>
 class FontTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    oldRoot_ = platform::ContentRoot();
-    std::string pattern = (fs::temp_directory_path() / "kestrova-font-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    fs::create_directories(root_ / "Assets" / "Fonts");
-    std::ofstream(root_ / "Assets" / "Fonts" / "test.fnt") << kFont;
-    platform::SetContentRoot(root_);
+    content_.Write("Assets/Fonts/test.fnt", kFont);
     saved_ = {ScreenWidth, ScreenHeight};
     ScreenWidth = 1280.0f;
     ScreenHeight = 720.0f;
     font.Load("Assets\\Fonts\\test.fnt", &assets, 64);
   }
   void TearDown() override {
-    platform::SetContentRoot(oldRoot_);
-    fs::remove_all(root_);
     ScreenWidth = saved_.x;
     ScreenHeight = saved_.y;
   }
@@ -62,7 +54,7 @@ protected:
     return {recorder.Count("CreateFontQuad"), recorder.Count("ReleaseFontQuad")};
   }
 
-  fs::path oldRoot_, root_;
+  testsupport::TempContent content_;
   glm::vec2 saved_;
   FakeAssets assets;
   Font font;

@@ -4,11 +4,10 @@
 #include <fstream>
 #include <set>
 
-#include <unistd.h>
-
 #include "EffectFakes.h"
 #include "graphics/effects/ParticleFile.h"
 #include "platform/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -45,20 +44,10 @@ const char* const kGood = R"(<?xml version="1.0"?>
 // Writes fixtures under a private content root for the test's life.
 class ParticleFileFixture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    oldRoot_ = platform::ContentRoot();
-    std::string pattern = (fs::temp_directory_path() / "kestrova-particles-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    fs::create_directories(root_ / "Assets");
-    platform::SetContentRoot(root_);
-  }
-  void TearDown() override {
-    platform::SetContentRoot(oldRoot_);
-    fs::remove_all(root_);
-  }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / "Assets" / name) << text; }
+  void Write(const std::string& name, const std::string& text) { content_.Write("Assets/" + name, text); }
 
-  fs::path oldRoot_, root_;
+  testsupport::TempContent content_;
+  const fs::path root_ = content_.Root();
 };
 
 TEST_F(ParticleFileFixture, ReadsAllTwentyTwoElementsByPosition) {
@@ -125,9 +114,9 @@ TEST_F(ParticleFileFixture, BrokenFilesAreSkippedWithTheFailureLines) {
   };
   for (const auto& c : cases) {
     if (!c.text.empty()) Write("KV_Broken.xml", c.text);
-    const size_t before = ChannelLines("Effects").size();
+    const size_t before = testsupport::LogLines("Effects").size();
     EXPECT_EQ(ReadEmitterFile("./Assets/KV_Broken.xml"), nullptr) << c.name;
-    const auto lines = ChannelLines("Effects");
+    const auto lines = testsupport::LogLines("Effects");
     ASSERT_EQ(lines.size(), before + 2) << c.name;
     EXPECT_EQ(lines[before], "./Assets/KV_Broken.xml") << c.name;
     EXPECT_EQ(lines[before + 1], "Effect Failed to Load") << c.name;

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "graphics/render/GpuAssets.h"
-#include "tests/graphics/GpuTestSupport.h"
+#include "tests/support/GpuWindow.h"
 
 namespace {
 
 class GpuAssetsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!gputest::SharedWindow()) GTEST_SKIP() << "no GL 4.5 context";
+    if (!testsupport::SharedWindow()) GTEST_SKIP() << "no GL 4.5 context";
   }
   void TearDown() override { gpu_.ReleaseAll(); }
   GpuAssets gpu_;

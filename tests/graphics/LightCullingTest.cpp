@@ -1,240 +1,59 @@
 // The light-culling compute shader against a CPU model of the same test:
 // random lights and a depth buffer of random rectangles, every tile's list
-// compared as a set. Lights within a rounding margin of a tile's frustum may
-// go either way; a full tile holds exactly the cap, all of them true hits.
+// compared as a set (tests/support/LightCullingModel.h). The 50,000-light
+// scene is timed and checked by bench/LightCullingBench.cpp.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <random>
-#include <set>
-
-#include "graphics/render/Camera.h"
-#include "graphics/render/GpuBindings.h"
-#include "graphics/render/TileLayout.h"
-#include "platform/gl/GlShader.h"
-#include "platform/Paths.h"
-#include "platform/math/Math.h"
-#include "tests/graphics/GpuTestSupport.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/LightCullingModel.h"
 
 namespace {
-
-constexpr int kWidth = 1280, kHeight = 720;
-
-struct Scene {
-  glm::mat4 view, projection;
-  std::vector<glm::vec4> lights;  // world position, range
-  std::vector<float> depth;       // per pixel, bottom row first
-  struct Rect {
-    int x, y, w, h;
-    float depth;
-  };
-  std::vector<Rect> rects;
-};
-
-Scene MakeScene(size_t lightCount, unsigned seed) {
-  Scene s;
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  const glm::vec3 eye(300.0f, 200.0f, -500.0f);
-  s.view = math::LookTo(eye, glm::normalize(glm::vec3(0.2f, -0.1f, 1.0f)), {0, 1, 0});
-  s.projection = CameraProjection(55.0f, float(kWidth) / kHeight);
-  const glm::mat4 inverseView = glm::inverse(s.view);
-  for (size_t i = 0; i < lightCount; ++i) {
-    // Spread through the view volume (a little beyond its sides).
-    const float z = 20.0f + unit(rng) * 6000.0f;
-    const float x = (unit(rng) * 2.4f - 1.2f) * z * 0.95f;
-    const float y = (unit(rng) * 2.4f - 1.2f) * z * 0.55f;
-    const glm::vec3 world = glm::vec3(inverseView * glm::vec4(x, y, z, 1.0f));
-    s.lights.emplace_back(world, 5.0f + unit(rng) * unit(rng) * 600.0f);
-  }
-  s.depth.assign(size_t(kWidth) * kHeight, 1.0f);
-  for (int i = 0; i < 24; ++i) {
-    Scene::Rect r{int(unit(rng) * kWidth), int(unit(rng) * kHeight), 20 + int(unit(rng) * 400),
-                  20 + int(unit(rng) * 300), 0.9f + 0.1f * unit(rng) * unit(rng)};
-    r.w = std::min(r.w, kWidth - r.x);
-    r.h = std::min(r.h, kHeight - r.y);
-    s.rects.push_back(r);
-    for (int y = r.y; y < r.y + r.h; ++y)
-      for (int x = r.x; x < r.x + r.w; ++x) s.depth[size_t(y) * kWidth + x] = r.depth;
-  }
-  return s;
-}
-
-glm::vec3 Unproject(const glm::mat4& inverseProjection, glm::vec2 ndc, float depth) {
-  const glm::vec4 p = inverseProjection * glm::vec4(ndc, depth, 1.0f);
-  return glm::vec3(p) / p.w;
-}
-
-// Per tile: lights surely inside, and lights too close to call.
-struct Expected {
-  std::vector<std::set<uint32_t>> sure, maybe;
-};
-
-Expected Reference(const Scene& s, const TileLayout& t) {
-  Expected e;
-  e.sure.resize(size_t(t.tilesX) * t.tilesY);
-  e.maybe.resize(e.sure.size());
-  const glm::mat4 inv = glm::inverse(s.projection);
-  std::vector<glm::vec3> viewLights;
-  for (const glm::vec4& l : s.lights) viewLights.push_back(glm::vec3(s.view * glm::vec4(glm::vec3(l), 1.0f)));
-  for (int ty = 0; ty < t.tilesY; ++ty) {
-    for (int tx = 0; tx < t.tilesX; ++tx) {
-      float lo = 1.0f, hi = 0.0f;
-      for (int y = ty * 16; y < std::min(ty * 16 + 16, kHeight); ++y)
-        for (int x = tx * 16; x < std::min(tx * 16 + 16, kWidth); ++x) {
-          lo = std::min(lo, s.depth[size_t(y) * kWidth + x]);
-          hi = std::max(hi, s.depth[size_t(y) * kWidth + x]);
-        }
-      const glm::vec2 scale = 2.0f / glm::vec2(kWidth, kHeight);
-      const glm::vec2 a = glm::vec2(tx * 16, ty * 16) * scale - 1.0f;
-      const glm::vec2 b = glm::vec2(tx * 16 + 16, ty * 16 + 16) * scale - 1.0f;
-      const glm::vec3 c00 = Unproject(inv, {a.x, a.y}, 0), c10 = Unproject(inv, {b.x, a.y}, 0);
-      const glm::vec3 c11 = Unproject(inv, {b.x, b.y}, 0), c01 = Unproject(inv, {a.x, b.y}, 0);
-      const glm::vec3 centre = Unproject(inv, (a + b) * 0.5f, 0);
-      glm::vec3 planes[4] = {glm::normalize(glm::cross(c00, c01)), glm::normalize(glm::cross(c01, c11)),
-                             glm::normalize(glm::cross(c11, c10)), glm::normalize(glm::cross(c10, c00))};
-      for (glm::vec3& p : planes)
-        if (glm::dot(p, centre) < 0) p = -p;
-      const float nearZ = Unproject(inv, {0, 0}, lo).z, farZ = Unproject(inv, {0, 0}, hi).z;
-      const size_t tile = size_t(ty) * t.tilesX + tx;
-      for (size_t i = 0; i < viewLights.size(); ++i) {
-        const glm::vec3 c = viewLights[i];
-        const float r = s.lights[i].w;
-        float margin = std::min(c.z + r - nearZ, farZ - (c.z - r));
-        for (const glm::vec3& p : planes) margin = std::min(margin, glm::dot(p, c) + r);
-        const float tolerance = 1e-3f * (glm::length(c) + r + farZ);
-        if (margin >= tolerance) {
-          e.sure[tile].insert(uint32_t(i));
-        } else if (margin > -tolerance) {
-          e.maybe[tile].insert(uint32_t(i));
-        }
-      }
-    }
-  }
-  return e;
-}
 
 class LightCullingTest : public ::testing::TestWithParam<size_t> {
 protected:
   static void SetUpTestSuite() {
-    if (!gputest::SharedWindow()) return;
-    const auto file = platform::ResolveContentPath("Assets/Shaders/LightCull.comp");
-    ASSERT_TRUE(file);
+    if (!testsupport::SharedWindow()) return;
+    shader_ = new testsupport::LightCullShader;
     std::string log;
-    const auto source = platform::gl::LoadShaderSource(*file, &log);
-    ASSERT_TRUE(source) << log;
-    const GLuint shader = platform::gl::CompileShader(GL_COMPUTE_SHADER, *source, "cull", &log);
-    ASSERT_NE(shader, 0u) << log;
-    program_ = platform::gl::LinkProgram({shader}, "cull", &log);
-    glDeleteShader(shader);
-    ASSERT_NE(program_, 0u) << log;
+    ASSERT_TRUE(shader_->Load(log)) << log;
   }
   static void TearDownTestSuite() {
-    if (program_) glDeleteProgram(program_);
-    program_ = 0;
+    delete shader_;
+    shader_ = nullptr;
   }
   void SetUp() override {
-    if (!gputest::SharedWindow()) GTEST_SKIP() << "no GL 4.5 context";
+    if (!testsupport::SharedWindow()) GTEST_SKIP() << "no GL 4.5 context";
   }
 
-  // Runs the shader on the scene; returns the tile buffer.
-  std::vector<uint32_t> Run(const Scene& s, const TileLayout& t) {
-    platform::gl::MultisampleTarget frame;
-    EXPECT_TRUE(frame.Create(kWidth, kHeight, platform::gl::ChooseSampleCount(8)));
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.Framebuffer());
-    glDepthMask(GL_TRUE);
-    const float one = 1.0f;
-    glClearNamedFramebufferfv(frame.Framebuffer(), GL_DEPTH, 0, &one);
-    glEnable(GL_SCISSOR_TEST);
-    for (const Scene::Rect& r : s.rects) {
-      glScissor(r.x, r.y, r.w, r.h);
-      glClearNamedFramebufferfv(frame.Framebuffer(), GL_DEPTH, 0, &r.depth);
-    }
-    glDisable(GL_SCISSOR_TEST);
-
-    GLuint buffers[5];
-    glCreateBuffers(5, buffers);
-    const glm::mat4 inverseProjection = glm::inverse(s.projection);
-    glm::mat4 camera[5] = {glm::mat4(1), s.view, s.projection, s.view, s.projection * s.view};
-    std::vector<uint8_t> cameraBlock(336, 0);
-    std::memcpy(cameraBlock.data(), camera, sizeof(camera));
-    const glm::ivec4 info(kWidth, kHeight, int(s.lights.size()), t.maxPerTile);
-    glNamedBufferStorage(buffers[0], 64, &inverseProjection, 0);
-    glNamedBufferStorage(buffers[1], 336, cameraBlock.data(), 0);
-    glNamedBufferStorage(buffers[2], 80, std::vector<int>(20, 0).data(), GL_DYNAMIC_STORAGE_BIT);
-    glNamedBufferSubData(buffers[2], 0, 16, &info);
-    glNamedBufferStorage(buffers[3], GLsizeiptr(std::max<size_t>(s.lights.size(), 1) * 16), s.lights.data(), 0);
-    // Fill with a marker so unwritten entries show.
-    std::vector<uint32_t> marker(t.entries, 0xDEADBEEFu);
-    glNamedBufferStorage(buffers[4], GLsizeiptr(t.entries * 4), marker.data(), 0);
-    glBindBufferBase(GL_UNIFORM_BUFFER, gpu::kObjectBlock, buffers[0]);
-    glBindBufferBase(GL_UNIFORM_BUFFER, gpu::kCameraBlock, buffers[1]);
-    glBindBufferBase(GL_UNIFORM_BUFFER, gpu::kLightBlock, buffers[2]);
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, gpu::kLightPositions, buffers[3]);
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, gpu::kTileLights, buffers[4]);
-    glBindTextureUnit(gpu::kDepthUnit, frame.DepthTexture());
-    glUseProgram(program_);
-    glDispatchCompute(GLuint(t.tilesX), GLuint(t.tilesY), 1);
-    glMemoryBarrier(GL_BUFFER_UPDATE_BARRIER_BIT);
-    std::vector<uint32_t> out(t.entries);
-    glGetNamedBufferSubData(buffers[4], 0, GLsizeiptr(t.entries * 4), out.data());
-    glUseProgram(0);
-    glBindTextureUnit(gpu::kDepthUnit, 0);
-    glDeleteBuffers(5, buffers);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    return out;
-  }
-
-  static GLuint program_;
+  static testsupport::LightCullShader* shader_;
 };
-GLuint LightCullingTest::program_ = 0;
+testsupport::LightCullShader* LightCullingTest::shader_ = nullptr;
 
 TEST_P(LightCullingTest, TileListsMatchTheCpuModel) {
   const size_t lightCount = GetParam();
-  const Scene scene = MakeScene(lightCount, 1234u + unsigned(lightCount));
-  const TileLayout tiles = ComputeTileLayout(kWidth, kHeight);
-  const std::vector<uint32_t> gpuLists = Run(scene, tiles);
-  const Expected expected = Reference(scene, tiles);
-
-  size_t fullTiles = 0, nonEmptyTiles = 0;
-  for (size_t tile = 0; tile < expected.sure.size(); ++tile) {
-    // Entry 0 the count, then the indices; the cap is what follows the count.
-    const uint32_t* list = gpuLists.data() + tile * size_t(tiles.maxPerTile);
-    const int cap = tiles.maxPerTile - 1;
-    const int n = int(list[0]);
-    ASSERT_LE(n, cap) << "tile " << tile;
-    std::set<uint32_t> got;
-    for (int k = 1; k <= n; ++k) {
-      ASSERT_LT(list[k], lightCount) << "tile " << tile << " entry " << k;
-      ASSERT_TRUE(got.insert(list[k]).second) << "tile " << tile << " lists light " << list[k] << " twice";
-    }
-    const std::set<uint32_t>& sure = expected.sure[tile];
-    const std::set<uint32_t>& maybe = expected.maybe[tile];
-    for (uint32_t i : got) {
-      ASSERT_TRUE(sure.count(i) || maybe.count(i)) << "tile " << tile << " has light " << i << " it cannot see";
-    }
-    if (n == cap) {
-      ++fullTiles;  // the cap holds: what was kept is a subset of the true hits
-      ASSERT_GE(sure.size() + maybe.size(), size_t(cap)) << "tile " << tile;
-    } else {
-      for (uint32_t i : sure) {
-        ASSERT_TRUE(got.count(i)) << "tile " << tile << " misses light " << i;
-      }
-    }
-    if (n > 0) ++nonEmptyTiles;
+  const testsupport::LightScene scene = testsupport::MakeLightScene(lightCount, 1234u + unsigned(lightCount));
+  const TileLayout tiles = ComputeTileLayout(testsupport::kCullWidth, testsupport::kCullHeight);
+  std::vector<uint32_t> gpuLists;
+  {
+    testsupport::LightCullingPass pass(scene, tiles);
+    ASSERT_TRUE(pass.Ready());
+    pass.Dispatch(*shader_);
+    gpuLists = pass.Read();
   }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  const testsupport::TileCheck check =
+      testsupport::CompareTiles(gpuLists, testsupport::CullOnCpu(scene, tiles), tiles, lightCount);
+  EXPECT_EQ(check.failure, "");
   if (lightCount >= 100) {
-    EXPECT_GT(nonEmptyTiles, 0u);
+    EXPECT_GT(check.nonEmptyTiles, 0u);
   }
-  if (lightCount == 50000) {
-    EXPECT_GT(fullTiles, 0u) << "the scene should overflow some tiles";
+  if (lightCount >= 10000) {
+    EXPECT_GT(check.fullTiles, 0u) << "the scene should overflow some tiles";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(LightCounts, LightCullingTest, ::testing::Values(size_t(1), size_t(100), size_t(10000),
-                                                                           size_t(50000)));
+INSTANTIATE_TEST_SUITE_P(LightCounts, LightCullingTest, ::testing::Values(size_t(1), size_t(100), size_t(10000)));
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The renderer on the real driver: frames read back and compared with a CPU
 // model of the shading, list routing, the light registry and resizing.
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -16,35 +15,18 @@
 #include "core/Screen.h"
 #include "platform/gl/GlShader.h"
 #include "platform/math/Math.h"
-#include "tests/graphics/GpuTestSupport.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/LogProbe.h"
+#include "tests/support/PngFile.h"
 
 namespace {
 
-// The real window, a mode list of our choosing, and counted mode switches.
-class TestDisplay : public platform::DisplayBackend {
+// The real window with two modes to choose from, and counted mode switches.
+class TestDisplay : public testsupport::WindowDisplay {
 public:
-  explicit TestDisplay(SDL_Window* window) : window_(window) {}
-  std::vector<platform::DisplayMode> Modes() const override { return modes; }
-  bool IsFullscreen() const override { return fullscreen; }
-  bool SetFullscreen(bool on) override {
-    ++fullscreenCalls;
-    fullscreen = on;
-    return true;
+  explicit TestDisplay(platform::GameWindow& window) : WindowDisplay(window) {
+    modes = {Mode(1280, 720), Mode(1600, 900)};
   }
-  bool ApplyMode(const platform::DisplayMode& mode, bool) override {
-    SDL_SetWindowSize(window_, mode.width, mode.height);
-    return true;
-  }
-  void DrawableSize(int& w, int& h) const override { SDL_GL_GetDrawableSize(window_, &w, &h); }
-  void Swap() override { SDL_GL_SwapWindow(window_); }
-
-  std::vector<platform::DisplayMode> modes{{1280, 720, 60, SDL_PIXELFORMAT_RGB888},
-                                           {1600, 900, 60, SDL_PIXELFORMAT_RGB888}};
-  bool fullscreen = false;
-  int fullscreenCalls = 0;
-
-private:
-  SDL_Window* window_;
 };
 
 const glm::u8vec4 kCubeColour{200, 150, 100, 255};
@@ -52,26 +34,17 @@ const glm::u8vec4 kSkyColour{40, 60, 120, 255};
 const glm::u8vec4 kQuadColour{230, 20, 20, 255};
 constexpr float kAmbient = 0.15f;  // as in Lighting.glsl
 
-size_t LinesOn(const char* channel) {
-  const auto* lines = DebugConsole::GetInstance()->Channel(channel);
-  return lines ? lines->size() : 0;
-}
-
-bool Logged(const char* channel, const std::string& text) {
-  const auto* lines = DebugConsole::GetInstance()->Channel(channel);
-  if (!lines) return false;
-  return std::any_of(lines->begin(), lines->end(),
-                     [&](const LogLine& l) { return l.View().find(text) != std::string::npos; });
-}
+using testsupport::Logged;
+size_t LinesOn(const char* channel) { return testsupport::LogLineCount(channel); }
 
 class RendererTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    window_ = gputest::SharedWindow();
+    window_ = testsupport::SharedWindow();
     if (!window_) GTEST_SKIP() << "no GL 4.5 context";
     GameSettings::ApplyBuiltInDefaults();
-    SDL_SetWindowSize(window_->Handle(), 1280, 720);
-    auto display = std::make_unique<TestDisplay>(window_->Handle());
+    testsupport::SetWindowSize(*window_, 1280, 720);
+    auto display = std::make_unique<TestDisplay>(*window_);
     display_ = display.get();
     renderer_ = std::make_unique<Renderer>();
     ASSERT_TRUE(renderer_->Initialize(std::move(display)));
@@ -80,14 +53,14 @@ protected:
     quad_ = meshes_.AddQuad();
     point_ = meshes_.AddPoint();
     meshes_.Upload(renderer_->Gpu());
-    lit_ = gputest::LoadSet(*renderer_, "Default.vert", "Default.frag", 1);
-    unlit_ = gputest::LoadSet(*renderer_, "Default.vert", "AlwaysLit.frag", 1);
-    screen_ = gputest::LoadSet(*renderer_, "ScreenSpace.vert", "ScreenSpace.frag", 3);
-    wire_ = gputest::LoadSet(*renderer_, "Default.vert", "Wireframe.frag", 4);
-    compute_ = gputest::InstallLightCulling(*renderer_);
-    cubeTexture_ = gputest::SolidTexture(*renderer_, kCubeColour);
-    skyTexture_ = gputest::SolidTexture(*renderer_, kSkyColour);
-    quadTexture_ = gputest::SolidTexture(*renderer_, kQuadColour);
+    lit_ = testsupport::LoadSet(*renderer_, "Default.vert", "Default.frag", 1);
+    unlit_ = testsupport::LoadSet(*renderer_, "Default.vert", "AlwaysLit.frag", 1);
+    screen_ = testsupport::LoadSet(*renderer_, "ScreenSpace.vert", "ScreenSpace.frag", 3);
+    wire_ = testsupport::LoadSet(*renderer_, "Default.vert", "Wireframe.frag", 4);
+    compute_ = testsupport::InstallLightCulling(*renderer_);
+    cubeTexture_ = testsupport::SolidTexture(*renderer_, kCubeColour);
+    skyTexture_ = testsupport::SolidTexture(*renderer_, kSkyColour);
+    quadTexture_ = testsupport::SolidTexture(*renderer_, kQuadColour);
     renderer_->SetFallbackTexture(cubeTexture_);
     renderer_->CreateSkybox(unlit_.get(), sky_, skyTexture_);
     cubeRecord_.shaderSet = lit_.get();
@@ -101,8 +74,7 @@ protected:
   void TearDown() override {
     if (HasFailure())
       for (const char* ch : {"RENDERER", "TEST", "MAIN"})
-        if (const auto* lines = DebugConsole::GetInstance()->Channel(ch))
-          for (const auto& l : *lines) std::printf("%s: %s\n", ch, l.View().c_str());
+        for (const std::string& l : testsupport::LogLines(ch)) std::printf("%s: %s\n", ch, l.c_str());
     if (renderer_) renderer_->Shutdown();
     renderer_.reset();
   }
@@ -132,14 +104,13 @@ protected:
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     auto frame = renderer_->ReadLastFrame();
     // KESTROVA_FRAME_DIR=<folder>: keep each test's last frame as a PNG.
-    if (const char* dir = std::getenv("KESTROVA_FRAME_DIR"))
-      gputest::SavePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
-                       frame, renderer_->FrameWidth(), renderer_->FrameHeight());
+    testsupport::KeepFrame(::testing::UnitTest::GetInstance()->current_test_info()->name(), frame,
+                           renderer_->FrameWidth(), renderer_->FrameHeight());
     return frame;
   }
 
   glm::ivec4 Pixel(const std::vector<uint8_t>& frame, int x, int y) const {
-    return gputest::PixelAt(frame, renderer_->FrameWidth(), x, y);
+    return testsupport::PixelAt(frame, renderer_->FrameWidth(), x, y);
   }
 
   // The world-space ray through the centre of pixel (x, y), bottom-left origin.
@@ -242,7 +213,7 @@ protected:
   platform::GameWindow* window_ = nullptr;
   TestDisplay* display_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
-  gputest::MeshList meshes_;
+  testsupport::MeshList meshes_;
   MeshRange *cube_ = nullptr, *sky_ = nullptr, *quad_ = nullptr, *point_ = nullptr;
   std::unique_ptr<ShaderSet> lit_, unlit_, screen_, wire_, compute_;
   Texture *cubeTexture_ = nullptr, *skyTexture_ = nullptr, *quadTexture_ = nullptr;
@@ -328,7 +299,7 @@ TEST_F(RendererTest, TiledLightingEqualsEveryLightInEveryPixel) {
   wall.meshRange = quad_;
   wall.texture = cubeTexture_;
   wall.world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 150)) * glm::scale(glm::mat4(1.0f), glm::vec3(900, 600, 1));
-  auto plain = gputest::LoadSet(*renderer_, "Default.vert", "DefaultPlain.frag", 1);
+  auto plain = testsupport::LoadSet(*renderer_, "Default.vert", "DefaultPlain.frag", 1);
   wall.shaderSet = lit_.get();
   const auto tiled = Frame({&cubeRecord_, &wall});
   cubeRecord_.shaderSet = wall.shaderSet = plain.get();
@@ -363,7 +334,7 @@ TEST_F(RendererTest, ResizeFollowsTheModeAndKeepsTheImage) {
   GameSettings::ResolutionMode = 1;
   renderer_->Resize();
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_->Handle(), &w, &h);
+  display_->DrawableSize(w, h);
   ASSERT_EQ(w, 1600);
   ASSERT_EQ(h, 900);
   EXPECT_EQ(renderer_->FrameWidth(), w);
@@ -411,7 +382,7 @@ TEST_F(RendererTest, ModeIndexOutsideTheListFallsBack) {
   display_->modes.clear();
   renderer_->Shutdown();
   renderer_ = std::make_unique<Renderer>();
-  auto display = std::make_unique<TestDisplay>(window_->Handle());
+  auto display = std::make_unique<TestDisplay>(*window_);
   display->modes.clear();
   GameSettings::ResolutionMode = 0;
   ASSERT_TRUE(renderer_->Initialize(std::move(display)));  // empty list: keeps the size

@@ -8,14 +8,14 @@
 
 #include "platform/Paths.h"
 #include "platform/gl/GlShader.h"
-#include "tests/graphics/GpuTestSupport.h"
+#include "tests/support/GpuWindow.h"
 
 namespace {
 
 class ShaderFiles : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!gputest::SharedWindow()) GTEST_SKIP() << "no GL 4.5 context";
+    if (!testsupport::SharedWindow()) GTEST_SKIP() << "no GL 4.5 context";
   }
 };
 
@@ -67,7 +67,7 @@ struct SetCase {
 class ShaderSets : public ::testing::TestWithParam<SetCase> {
 protected:
   void SetUp() override {
-    if (!gputest::SharedWindow()) GTEST_SKIP() << "no GL 4.5 context";
+    if (!testsupport::SharedWindow()) GTEST_SKIP() << "no GL 4.5 context";
   }
 };
 

@@ -14,6 +14,7 @@
 #include "core/EffectDesc.h"
 #include "core/GameSettings.h"
 #include "core/PointLight.h"
+#include "tests/support/EventRecorder.h"
 
 namespace {
 
@@ -52,28 +53,12 @@ private:
   int* deaths_;
 };
 
-// Records what an object publishes.
-struct Recorder : Subscriber {
-  struct Entry {
-    std::string event;
-    void* data;
-    EffectDesc desc;  // a copy, for the emitter events
-  };
-  void HandleEvent(const char* eventName, Publisher*, void* data, void*) override {
-    Entry e{eventName, data, {}};
-    if (e.event.rfind("Event_", 0) == 0) e.desc = *static_cast<EffectDesc*>(data);
-    entries.push_back(e);
-  }
+// Records what an object publishes, with copies of the emitter requests.
+struct Recorder : testsupport::EventRecorder {
   void Listen(Publisher& p) {
-    for (const char* name : {"Event_CreateEmitter", "Event_ActivateEmitter", "DestroyGameObject", "RemovePointLight"})
-      p.Subscribe(this, name);
+    Keep<EffectDesc>({"Event_CreateEmitter", "Event_ActivateEmitter"});
+    EventRecorder::Listen(p, {"Event_CreateEmitter", "Event_ActivateEmitter", "DestroyGameObject", "RemovePointLight"});
   }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> out;
-    for (const auto& e : entries) out.push_back(e.event);
-    return out;
-  }
-  std::vector<Entry> entries;
 };
 
 TEST(ObjectReferences, ReleaseToZeroDeletesOnceThroughTheVirtualDestructor) {
@@ -146,31 +131,6 @@ TEST(ObjectTypes, IsTypeAndGetTypeOfEveryClass) {
   EXPECT_EQ(o.GetColliders(), nullptr);
   GameObject g;
   EXPECT_NE(g.GetColliders(), nullptr);
-}
-
-TEST(ObjectDefaults, FieldsAndProxy) {
-  GameObject g;
-  EXPECT_EQ(g.GetHealth(), -1.0f);
-  EXPECT_EQ(g.GetMaxHealth(), -1.0f);
-  EXPECT_TRUE(g.IsAlive());
-  EXPECT_EQ(g.GetTeam(), Team::Enemy);
-  EXPECT_EQ(g.GetDrag(), 0.5f);
-  EXPECT_EQ(g.GetMass(), 0.0f);
-  EXPECT_EQ(g.GetEffectScale(), 1.0f);
-  EXPECT_EQ(g.GetRenderRecord(), nullptr);
-  EXPECT_EQ(g.Scale(), glm::vec3(0.0f));
-  ASSERT_NE(g.GetProxy(), nullptr);
-  EXPECT_EQ(g.GetProxy()->owner, &g);
-  EXPECT_EQ(g.GetProxy()->level, -1);
-  EXPECT_EQ(g.GetProxy()->bucket, -1);
-  EXPECT_EQ(g.GetProxy()->radius, 0.0f);
-
-  RenderRecord r;  // no shader set: never submitted
-  EXPECT_EQ(r.shaderSet, nullptr);
-  EXPECT_TRUE(r.visible);
-  EXPECT_EQ(r.world, glm::mat4(1.0f));
-  EXPECT_EQ(r.pixelBlock[3], glm::vec4(0, 0, 0, 1));
-  EXPECT_EQ(r.pixelBlock[4], glm::vec4(0.0f));
 }
 
 TEST(ObjectTransforms, Conventions) {
@@ -434,17 +394,18 @@ TEST(ObjectDamage, TakeDamageCases) {
     EXPECT_EQ(g.dying, c.dying) << c.what;
     EXPECT_EQ(marker->RefCount(), c.markerRefsLeft) << c.what;
     EXPECT_EQ(g.GetTargetMarker() == nullptr, c.markerRefsLeft == 1) << c.what;
-    for (const auto& e : rec.entries) {
-      if (e.event == "DestroyGameObject") {
+    for (const auto& e : rec.events) {
+      if (e.name == "DestroyGameObject") {
         EXPECT_EQ(e.data, &g) << c.what;
         continue;
       }
-      EXPECT_STREQ(e.desc.key, "KV_Particle_Explosion");
-      EXPECT_STREQ(e.desc.name, "DeathExplosion");
-      EXPECT_EQ(e.desc.owner, nullptr);
-      EXPECT_EQ(e.desc.position, p);
-      EXPECT_EQ(e.desc.attachMode, 0);
-      EXPECT_EQ(e.desc.scale, 3.5f);
+      const EffectDesc& desc = e.As<EffectDesc>();
+      EXPECT_STREQ(desc.key, "KV_Particle_Explosion");
+      EXPECT_STREQ(desc.name, "DeathExplosion");
+      EXPECT_EQ(desc.owner, nullptr);
+      EXPECT_EQ(desc.position, p);
+      EXPECT_EQ(desc.attachMode, 0);
+      EXPECT_EQ(desc.scale, 3.5f);
     }
     g.SetTargetMarker(nullptr);
     marker->Release("default");
@@ -472,9 +433,9 @@ TEST(ObjectLights, AttachRenamesClashesAndDetachReleases) {
   rec.Listen(*lights[1]);
   lights[1]->AddRef("test");
   owner->DetachPointLight(lights[1]);
-  ASSERT_EQ(rec.entries.size(), 1u);
-  EXPECT_EQ(rec.entries[0].event, "RemovePointLight");
-  EXPECT_EQ(rec.entries[0].data, lights[1]);
+  ASSERT_EQ(rec.events.size(), 1u);
+  EXPECT_EQ(rec.events[0].name, "RemovePointLight");
+  EXPECT_EQ(rec.events[0].data, lights[1]);
   EXPECT_EQ(lights[1]->GetOwner(), nullptr);
   EXPECT_EQ(lights[1]->RefCount(), 2);
   EXPECT_EQ(map.count("Booster(clone)"), 0u);

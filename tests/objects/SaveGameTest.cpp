@@ -11,30 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/DebugConsole.h"
 #include "platform/Paths.h"
+#include "tests/support/LogProbe.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The pref folder lives in a temporary XDG data folder for this run.
-class TempDataHome : public ::testing::Environment {
-public:
-  void SetUp() override {
-    char pattern[] = "/tmp/kestrova-save-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-private:
-  std::string dir_;
-};
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new TempDataHome);
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,15 +28,8 @@ void WriteAll(const std::string& path, const std::string& text) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }
-// Log lines of channel "MAIN" that contain text.
-int Logged(const std::string& text) {
-  const auto* lines = DebugConsole::GetInstance()->Channel("MAIN");
-  int n = 0;
-  if (lines)
-    for (const auto& line : *lines) n += line.View().find(text) != std::string::npos;
-  return n;
-}
 
+// The save lives in this test process's private data home (the test main's).
 class SaveFile : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -64,14 +39,26 @@ protected:
   }
 };
 
+TEST_F(SaveFile, TheSaveLivesInAHomeOfThisProcessAlone) {
+  const char* home = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(SaveGamePath(), std::string(home) + "/Team Halvark/Kestrova/GameSaves/IFPS.xml");
+  // "<test homes>/home-XXXXXX/data": a folder made for this process.
+  const fs::path own = fs::path(home).parent_path();
+  EXPECT_EQ(own.filename().string().rfind("home-", 0), 0u) << own;
+  if (const char* parent = std::getenv("KESTROVA_TEST_HOME")) {
+    EXPECT_EQ(own.parent_path(), fs::path(parent));
+  }
+}
+
 TEST_F(SaveFile, MissingFileMeansFirstRun) {
   ASSERT_NE(SaveGamePath().find("Team Halvark/Kestrova/GameSaves/IFPS.xml"), std::string::npos);
   SaveGame::IntroSeen = SaveGame::TutorialSeen = true;
-  const int before = Logged("No save file");
+  testsupport::LogWatch log;
   EXPECT_FALSE(LoadSaveGame());
   EXPECT_FALSE(SaveGame::IntroSeen);
   EXPECT_FALSE(SaveGame::TutorialSeen);
-  EXPECT_EQ(Logged("No save file"), before + 1);
+  EXPECT_EQ(log.Count("No save file"), 1);
   EXPECT_FALSE(fs::exists(SaveGamePath()));  // reading never writes
 }
 
@@ -117,9 +104,9 @@ TEST_F(SaveFile, ReadingCases) {
   for (const auto& c : cases) {
     WriteAll(SaveGamePath(), c.content);
     SaveGame::IntroSeen = SaveGame::TutorialSeen = c.before;
-    const int before = Logged("unreadable");
+    testsupport::LogWatch log;
     EXPECT_EQ(LoadSaveGame(), c.read) << c.what;
-    EXPECT_EQ(Logged("unreadable"), before + (c.read ? 0 : 1)) << c.what;
+    EXPECT_EQ(log.Count("unreadable"), c.read ? 0 : 1) << c.what;
     EXPECT_EQ(SaveGame::IntroSeen, c.intro) << c.what;
     EXPECT_EQ(SaveGame::TutorialSeen, c.tutorial) << c.what;
     EXPECT_EQ(ReadAll(SaveGamePath()), c.content) << c.what << ": the file is left as it was";
@@ -143,10 +130,10 @@ TEST_F(SaveFile, AFailedWriteLeavesTheOldSave) {
   // The temporary file cannot be created: nothing is replaced.
   fs::create_directory(SaveGamePath() + ".tmp");
   SaveGame::IntroSeen = SaveGame::TutorialSeen = false;
-  const int before = Logged("not written");
+  testsupport::LogWatch log;
   EXPECT_FALSE(WriteSaveGame());
   EXPECT_EQ(ReadAll(SaveGamePath()), old);
-  EXPECT_EQ(Logged("not written"), before + 1);
+  EXPECT_EQ(log.Count("not written"), 1);
   fs::remove(SaveGamePath() + ".tmp");
 
   // A half-written temporary file left by a crash is simply replaced.

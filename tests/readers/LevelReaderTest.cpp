@@ -2,6 +2,7 @@
 // level files, and files it must survive.
 
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <string>
@@ -57,7 +58,7 @@ TEST(LevelReader, TheFirstNamePartInPriorityOrderChoosesTheEvent) {
     }
     ASSERT_EQ(l.recorder.events.size(), 1u) << name;
     EXPECT_EQ(l.recorder.events[0].name, event) << name;
-    EXPECT_EQ(l.recorder.events[0].placement[3], glm::vec4(10, 20, 30, 1)) << name;
+    EXPECT_EQ(PlacementOf(l.recorder.events[0])[3], glm::vec4(10, 20, 30, 1)) << name;
   }
 }
 
@@ -71,8 +72,8 @@ TEST(LevelReader, AsteroidsKeepOnlyTheirRowW) {
   ASSERT_EQ(l.recorder.events.size(), 2u);
   glm::mat4 expected(1.0f);
   expected[3] = glm::vec4(-5, 6.5f, 7, 1);
-  EXPECT_EQ(l.recorder.events[0].placement, expected);
-  EXPECT_EQ(l.recorder.events[1].placement[0], glm::vec4(0, 2, 0, 0)) << "other entries keep their rotation";
+  EXPECT_EQ(PlacementOf(l.recorder.events[0]), expected);
+  EXPECT_EQ(PlacementOf(l.recorder.events[1])[0], glm::vec4(0, 2, 0, 0)) << "other entries keep their rotation";
 }
 
 TEST(LevelReader, AMissingOrNonNumericNumberRepeatsTheLastOneRead) {
@@ -82,32 +83,40 @@ TEST(LevelReader, AMissingOrNonNumericNumberRepeatsTheLastOneRead) {
                     "<R ZX=\"text\" ZY=\"10\" ZZ=\"nan\" ZW=\"1e39\"/><R WX=\"13\" WY=\"14\" WZ=\"15\" WW=\"16\"/>") +
                   Entry("SUN", "<R/><R YX=\"1\"/><R/><R/>"));
   ASSERT_EQ(l.recorder.events.size(), 2u);
-  const glm::mat4& m = l.recorder.events[0].placement;
+  const glm::mat4& m = PlacementOf(l.recorder.events[0]);
   EXPECT_EQ(m[1][2], 6.0f) << "YZ missing takes YY";
   EXPECT_EQ(m[2][0], 8.0f) << "ZX as text takes YW";
   EXPECT_EQ(m[2][2], 10.0f) << "NaN is no number";
   EXPECT_EQ(m[2][3], 10.0f) << "beyond float range is no number";
-  const glm::mat4& next = l.recorder.events[1].placement;
+  const glm::mat4& next = PlacementOf(l.recorder.events[1]);
   EXPECT_EQ(next[0], glm::vec4(16.0f)) << "the carry crosses entries";
   EXPECT_EQ(next[1], glm::vec4(1.0f));
   EXPECT_EQ(next[3], glm::vec4(1.0f));
 }
 
+// Under a locale whose decimal point is a comma the C library reads "1.5" as
+// 1; the level files write points, so the reader must not care. The install
+// script generates de_DE.UTF-8; without any comma locale the test says so.
 TEST(LevelReader, NumbersReadTheSameUnderADecimalCommaLocale) {
-  const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"};
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  bool set = false;
-  for (const char* name : locales)
-    if (std::setlocale(LC_NUMERIC, name)) {
-      set = true;
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "es_ES.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
+      comma = name;
       break;
     }
+  }
+  if (!comma) {
+    std::setlocale(LC_NUMERIC, before.c_str());
+    GTEST_SKIP() << "no comma-decimal locale installed (scripts/install-deps.sh generates de_DE.UTF-8)";
+  }
+  const float cRead = std::strtof("1.5", nullptr);
   Loaded l;
   LoadText(l, Entry("SUN", "<R XX=\"1.5\" XY=\" +2.25e1\" XZ=\"-0.5\" XW=\"0\"/><R/><R/><R/>"));
   std::setlocale(LC_NUMERIC, before.c_str());
-  if (!set) GTEST_SKIP() << "no second locale installed";
+  EXPECT_EQ(cRead, 1.0f) << comma << " reads a decimal point as the end of the number";
   ASSERT_EQ(l.recorder.events.size(), 1u);
-  EXPECT_EQ(l.recorder.events[0].placement[0], glm::vec4(1.5f, 22.5f, -0.5f, 0.0f));
+  EXPECT_EQ(PlacementOf(l.recorder.events[0])[0], glm::vec4(1.5f, 22.5f, -0.5f, 0.0f)) << comma;
 }
 
 TEST(LevelReader, AWaypointCarriesItsNameAndAFileLoadedTwicePublishesTwice) {
@@ -116,8 +125,8 @@ TEST(LevelReader, AWaypointCarriesItsNameAndAFileLoadedTwicePublishesTwice) {
   l.loader.LoadLevelText(doc.data(), doc.size());
   l.loader.LoadLevelText(doc.data(), doc.size());
   ASSERT_EQ(l.recorder.events.size(), 2u);
-  EXPECT_EQ(l.recorder.events[1].waypointName, "WAYPOINT_04_GROUPCP_04");
-  EXPECT_EQ(l.recorder.events[1].placement[3], glm::vec4(10, 20, 30, 1));
+  EXPECT_EQ(l.recorder.events[1].As<WaypointPlacement>().name, "WAYPOINT_04_GROUPCP_04");
+  EXPECT_EQ(PlacementOf(l.recorder.events[1])[3], glm::vec4(10, 20, 30, 1));
 }
 
 TEST(LevelReader, BrokenEntriesAreSkippedAndTheRestIsRead) {
@@ -176,12 +185,12 @@ TEST(LevelReader, TheShippedLevelsPlaceWhatTheWorldNeeds) {
     l.loader.LoadLevel(file.path);
     EXPECT_TRUE(log.Lines().empty()) << file.path << ": " << ::testing::PrintToString(log.Lines());
     std::map<std::string, int> counts;
-    for (const Recorded& r : l.recorder.events) {
+    for (const testsupport::RecordedEvent& r : l.recorder.events) {
       ++counts[r.name];
       for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_TRUE(std::isfinite(r.placement[i][j])) << file.path;
-      EXPECT_EQ(r.placement[3][3], 1.0f) << file.path;
-      EXPECT_LT(glm::length(glm::vec3(r.placement[3])), 75000.0f) << r.name << " lies outside the play area";
+        for (int j = 0; j < 4; ++j) EXPECT_TRUE(std::isfinite(PlacementOf(r)[i][j])) << file.path;
+      EXPECT_EQ(PlacementOf(r)[3][3], 1.0f) << file.path;
+      EXPECT_LT(glm::length(glm::vec3(PlacementOf(r)[3])), 75000.0f) << r.name << " lies outside the play area";
     }
     EXPECT_EQ(counts, file.counts) << file.path;
   }
@@ -194,16 +203,16 @@ TEST(LevelReader, TheShippedLevelStartsWithThePlayerAndNamesBothWaypointPaths) {
   EXPECT_EQ(l.recorder.events.front().name, "CreatePlayerShip") << "the station needs the player when it is built";
   std::map<std::string, int> paths;
   glm::vec3 station(0.0f);
-  for (const Recorded& r : l.recorder.events) {
-    if (r.name == "CreateWaypoint") ++paths[PathKey(r.waypointName)];
-    if (r.name == "CreateSpaceStation") station = glm::vec3(r.placement[3]);
+  for (const testsupport::RecordedEvent& r : l.recorder.events) {
+    if (r.name == "CreateWaypoint") ++paths[PathKey(r.As<WaypointPlacement>().name)];
+    if (r.name == "CreateSpaceStation") station = glm::vec3(PlacementOf(r)[3]);
   }
   EXPECT_EQ(paths, (std::map<std::string, int>{{"GROUP1", 8}, {"GROUPCP", 6}}));
   // Spawners and triggers work around the origin: no rock sits there, and
   // none on the final battle's line x = 15000.
-  for (const Recorded& r : l.recorder.events) {
+  for (const testsupport::RecordedEvent& r : l.recorder.events) {
     if (r.name.find("Asteroid") == std::string::npos) continue;
-    const glm::vec3 p(r.placement[3]);
+    const glm::vec3 p(PlacementOf(r)[3]);
     EXPECT_GT(glm::length(p), 8000.0f);
     EXPECT_GT(std::fabs(p.x - 15000.0f), 8000.0f);
     EXPECT_GT(glm::length(p - station), 8000.0f);

@@ -82,8 +82,8 @@ TEST(LoadoutReader, WeaponsComeFirstThenComponentsThenTheStats) {
   EXPECT_EQ(recorder.healthSeen, std::vector<float>(4, 7.0f)) << "stats are written after every request";
   EXPECT_EQ(ship.health, 250.0f);
   EXPECT_EQ(ship.maxHealth, 250.0f);
-  for (const Recorded& r : recorder.events)
-    EXPECT_EQ(r.name == "CreateMissileDefense" ? r.defense.owner : r.weapon.owner, OwnerTag(ship));
+  for (const testsupport::RecordedEvent& r : recorder.events)
+    EXPECT_EQ(r.name == "CreateMissileDefense" ? r.As<MissileDefenseRequest>().owner : r.As<WeaponDesc>().owner, OwnerTag(ship));
 }
 
 TEST(LoadoutReader, WeaponsShareOneRecordWhileEachTurretStartsFresh) {
@@ -97,7 +97,7 @@ TEST(LoadoutReader, WeaponsShareOneRecordWhileEachTurretStartsFresh) {
                          "<Component>" + Value("ComType", "1") + Value("FireRate", "1") + "</Component>",
                      &ship));
   ASSERT_EQ(f.recorder.events.size(), 3u);
-  const WeaponDesc& second = f.recorder.events[1].weapon;
+  const WeaponDesc& second = f.recorder.events[1].As<WeaponDesc>();
   EXPECT_EQ(second.objectType, 23);
   EXPECT_EQ(second.projectileType, 11);
   EXPECT_EQ(second.damage, 9.0f);
@@ -106,7 +106,7 @@ TEST(LoadoutReader, WeaponsShareOneRecordWhileEachTurretStartsFresh) {
   EXPECT_EQ(second.rotation, glm::vec3(0.5f, -1.0f, 2.0f));
   EXPECT_EQ(second.projectileLife, 2.5f) << "the first weapon's lifetime carries over";
   EXPECT_EQ(second.range, 900.0f);
-  const WeaponDesc& turret = f.recorder.events[2].weapon;
+  const WeaponDesc& turret = f.recorder.events[2].As<WeaponDesc>();
   EXPECT_EQ(f.recorder.events[2].name, "CreateTurret");
   EXPECT_EQ(turret.damage, 0.0f) << "a turret does not inherit the weapons' values";
   EXPECT_EQ(turret.fireInterval, 1.0f);
@@ -129,20 +129,20 @@ TEST(LoadoutReader, CodeTables) {
     ASSERT_TRUE(f.Load(Weapon(Value("Type", code)), nullptr));
     ASSERT_EQ(f.recorder.events.size(), 1u);
     EXPECT_EQ(f.recorder.events[0].name, event) << code;
-    EXPECT_EQ(f.recorder.events[0].weapon.objectType, type) << code;
+    EXPECT_EQ(f.recorder.events[0].As<WeaponDesc>().objectType, type) << code;
   }
   const std::pair<const char*, int> ammo[] = {{"0", 11}, {"1", 18}, {"2", 14}, {"3", 13}, {"4", 12}, {"5", 10}, {"", 10}};
   for (const auto& [code, type] : ammo) {
     Fixture f;
     ASSERT_TRUE(f.Load(Weapon(Value("AmmoType", code)), nullptr));
-    EXPECT_EQ(f.recorder.events.at(0).weapon.projectileType, type) << code;
+    EXPECT_EQ(f.recorder.events.at(0).As<WeaponDesc>().projectileType, type) << code;
   }
   const std::pair<std::string, int> defences[] = {{Value("DefType", "0"), 16}, {Value("DefType", "2"), 17},
                                                   {Value("DefType", "1"), 17}, {"", 16}};
   for (const auto& [child, type] : defences) {
     Fixture f;
     ASSERT_TRUE(f.Load("<Component>" + Value("ComType", "0") + child + "</Component>", nullptr));
-    EXPECT_EQ(f.recorder.events.at(0).defense.defenseType, type) << child;
+    EXPECT_EQ(f.recorder.events.at(0).As<MissileDefenseRequest>().defenseType, type) << child;
   }
   for (const char* comType : {"2", "-1", "one"}) {
     Fixture f;
@@ -187,7 +187,7 @@ TEST(LoadoutReader, OffsetTextIsTrimmedAndAnEmptyOneKeepsTheOffset) {
                          Weapon("<Offset><!-- none --></Offset>"),
                      nullptr));
   ASSERT_EQ(f.recorder.events.size(), 3u);
-  for (const Recorded& r : f.recorder.events) EXPECT_EQ(PivotAt(r.weapon.mountOffset), "PIVOT_HEAVY_RAIL");
+  for (const testsupport::RecordedEvent& r : f.recorder.events) EXPECT_EQ(PivotAt(r.As<WeaponDesc>().mountOffset), "PIVOT_HEAVY_RAIL");
 }
 
 TEST(LoadoutReader, AMissingOrBrokenFileLogsAndLeavesTheOwnerAlone) {
@@ -266,13 +266,13 @@ TEST(LoadoutReader, TheShippedLoadouts) {
     ASSERT_EQ(recorder.events.size(), file.requests.size()) << path;
     for (size_t i = 0; i < file.requests.size(); ++i) {
       const Request& want = file.requests[i];
-      const Recorded& got = recorder.events[i];
+      const testsupport::RecordedEvent& got = recorder.events[i];
       EXPECT_EQ(got.name, want.event) << path << " #" << i;
       if (got.name == "CreateMissileDefense") {
-        EXPECT_EQ(got.defense.defenseType, want.objectType) << path;
+        EXPECT_EQ(got.As<MissileDefenseRequest>().defenseType, want.objectType) << path;
         continue;
       }
-      const WeaponDesc& w = got.weapon;
+      const WeaponDesc& w = got.As<WeaponDesc>();
       EXPECT_EQ(w.objectType, want.objectType) << path << " #" << i;
       EXPECT_EQ(w.projectileType, want.projectileType) << path << " #" << i;
       EXPECT_TRUE(buildable.count({w.objectType, w.projectileType})) << path << " #" << i;

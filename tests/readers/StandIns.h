@@ -1,6 +1,6 @@
 #pragma once
-// The readers' test doubles: a fresh ship's loadout values, a recording
-// subscriber, and a mission-step factory whose steps are the records
+// The readers' test doubles: a fresh ship's loadout values, a recorder of the
+// creation events, and a mission-step factory whose steps are the records
 // themselves.
 
 #include <memory>
@@ -12,6 +12,8 @@
 #include "graphics/readers/LevelTypes.h"
 #include "graphics/readers/LoadoutTypes.h"
 #include "graphics/readers/MissionLayout.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogProbe.h"
 
 // The values of a ship before its loadout: no health of its own yet
 // (invulnerable), a full shield, the enemy side.
@@ -34,24 +36,16 @@ inline LoadoutShipValues FreshShip(bool aiShip = false) {
 // never use, here the values' own.
 inline Ship* OwnerTag(LoadoutShipValues& values) { return reinterpret_cast<Ship*>(&values); }
 
-// One delivered event with a copy of its payload.
-struct Recorded {
-  std::string name;
-  LevelPlacement placement{1.0f};
-  std::string waypointName;
-  WeaponDesc weapon;
-  MissileDefenseRequest defense;
-};
-
-class Recorder : public Subscriber {
+// Records every creation event the readers publish, with a copy of each
+// payload: a LevelPlacement, a WaypointPlacement, a WeaponDesc or a
+// MissileDefenseRequest, by the event.
+class Recorder : public testsupport::EventRecorder {
 public:
-  // Subscribes to every creation event the readers publish.
   explicit Recorder(Publisher& source);
-  void HandleEvent(const char* eventName, Publisher* sender, void* data, void* out) override;
-  std::vector<std::string> Names() const;
-
-  std::vector<Recorded> events;
 };
+
+// The placement of a level entry's event, waypoints included.
+const LevelPlacement& PlacementOf(const testsupport::RecordedEvent& event);
 
 // A mission step standing in for the mission components: its record plus
 // the links the reader asked for.
@@ -72,14 +66,4 @@ public:
   std::vector<std::unique_ptr<MissionComponent>> made;
 };
 
-// Lines logged on a debug-console channel since the watch was made.
-class LogWatch {
-public:
-  explicit LogWatch(std::string channel = "MAIN");
-  std::vector<std::string> Lines() const;  // new lines, trailing blanks trimmed
-  bool Contains(const std::string& text) const;
-
-private:
-  std::string channel_;
-  size_t start_ = 0;
-};
+using testsupport::LogWatch;

@@ -1,15 +1,13 @@
-#include "tests/graphics/GpuTestSupport.h"
+#include "tests/support/GpuWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <cstdlib>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include <cstdlib>
 
 #include "platform/Log.h"
 
-namespace gputest {
+namespace testsupport {
 
 platform::GameWindow* SharedWindow() {
   // Never closed: it lives until exit, after the platform layer's statics.
@@ -26,6 +24,31 @@ platform::GameWindow* SharedWindow() {
   window = w.release();
   return window;
 }
+
+void SetWindowSize(platform::GameWindow& window, int width, int height) {
+  SDL_SetWindowSize(window.Handle(), width, height);
+}
+
+platform::DisplayMode WindowDisplay::Mode(int width, int height) {
+  return {width, height, 60, SDL_PIXELFORMAT_RGB888};
+}
+
+bool WindowDisplay::SetFullscreen(bool on) {
+  ++fullscreenCalls;
+  fullscreen = on;
+  return true;
+}
+
+bool WindowDisplay::ApplyMode(const platform::DisplayMode& mode, bool) {
+  SDL_SetWindowSize(window_.Handle(), mode.width, mode.height);
+  return true;
+}
+
+void WindowDisplay::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_.Handle(), &width, &height);
+}
+
+void WindowDisplay::Swap() { SDL_GL_SwapWindow(window_.Handle()); }
 
 MeshRange* MeshList::Add(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
   auto range = std::make_unique<MeshRange>();
@@ -106,13 +129,20 @@ glm::ivec4 PixelAt(const std::vector<uint8_t>& frame, int width, int x, int y) {
   return {frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
 }
 
-}  // namespace gputest
-
-namespace gputest {
-
-bool SavePng(const std::string& path, const std::vector<uint8_t>& frame, int width, int height) {
-  stbi_flip_vertically_on_write(1);
-  return stbi_write_png(path.c_str(), width, height, 4, frame.data(), width * 4) != 0;
+int LitPixels(const std::vector<uint8_t>& frame) {
+  int lit = 0;
+  for (size_t i = 0; i + 3 < frame.size(); i += 4) {
+    if (frame[i] + frame[i + 1] + frame[i + 2] > 24) ++lit;
+  }
+  return lit;
 }
 
-}  // namespace gputest
+int LitPixels(const std::vector<uint8_t>& frame, int width, int height, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += IsLit(PixelAt(frame, width, x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+}  // namespace testsupport
