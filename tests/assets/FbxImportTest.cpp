@@ -122,12 +122,7 @@ void TouchNow(const std::filesystem::path& path) {
 }
 
 // The "MAIN" channel as one text: a long line is split over several.
-std::string MainLogText() {
-  std::string text;
-  if (const auto* lines = DebugConsole::GetInstance()->Channel("MAIN"))
-    for (const LogLine& line : *lines) text += line.View();
-  return text;
-}
+std::string MainLogText() { return testsupport::LogText("MAIN"); }
 
 std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;

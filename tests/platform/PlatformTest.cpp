@@ -16,28 +16,23 @@
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path MakeTempDir() {
-  std::string pattern = (fs::temp_directory_path() / "kestrova-platform-XXXXXX").string();
-  return ::mkdtemp(pattern.data());
-}
-
 class ContentPaths : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = MakeTempDir();
     fs::create_directories(root / "assets" / "Fonts");
     std::ofstream(root / "assets" / "Comms.xml") << "<Comms/>";
     std::ofstream(root / "assets" / "Fonts" / "audiowide.fnt") << "x";
     std::ofstream(root / "outside.txt") << "x";
     platform::SetContentRoot(root);
   }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
+  testsupport::TempDir dir{"kestrova-platform-"};
+  const fs::path root = dir.Path();
 };
 
 TEST_F(ContentPaths, ResolvesWindowsStylePathsCaseInsensitively) {
@@ -185,8 +180,8 @@ TEST(AsyncKeys, HeldBitAndPressedSinceLastQuery) {
 __attribute__((no_sanitize("undefined"), noinline)) void Fault(volatile int* p) { *p = 42; }
 
 TEST(CrashHandler, WritesTheReportAndStillDiesByTheSignal) {
-  const fs::path dir = MakeTempDir();
-  const fs::path report = dir / "dump.mdmp";
+  const testsupport::TempDir dir("kestrova-platform-");
+  const fs::path report = dir.Path() / "dump.mdmp";
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -204,7 +199,6 @@ TEST(CrashHandler, WritesTheReportAndStillDiesByTheSignal) {
   EXPECT_NE(text.str().find("signal: 11"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("fault address: 0x0"), std::string::npos);
   EXPECT_NE(text.str().find("backtrace:"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 }  // namespace

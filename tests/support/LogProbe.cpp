@@ -28,6 +28,13 @@ size_t LogLineCount(const std::string& channel) {
   return lines ? lines->size() : 0;
 }
 
+std::string LogText(const std::string& channel) {
+  std::string text;
+  if (const auto* lines = DebugConsole::GetInstance()->Channel(channel))
+    for (const LogLine& line : *lines) text += line.View();
+  return text;
+}
+
 int LogCount(const std::string& channel, const std::string& text, Match match) {
   int n = 0;
   for (const std::string& line : LogLines(channel)) n += Matches(line, text, match) ? 1 : 0;

@@ -12,6 +12,9 @@ enum class Match { Anywhere, AtStart };
 // The lines of a channel, trailing padding cut (none when it does not exist).
 std::vector<std::string> LogLines(const std::string& channel);
 size_t LogLineCount(const std::string& channel);
+// The channel's lines as one text, each at its full width, so that a message
+// split over several lines reads back whole.
+std::string LogText(const std::string& channel);
 // Lines of the channel holding text (or starting with it).
 int LogCount(const std::string& channel, const std::string& text, Match match = Match::Anywhere);
 inline bool Logged(const std::string& channel, const std::string& text, Match match = Match::Anywhere) {
