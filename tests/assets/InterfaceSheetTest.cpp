@@ -29,24 +29,15 @@
 #include "platform/Paths.h"
 #include "platform/SdlDisplay.h"
 #include "tests/assets/AssetTestSupport.h"
-#include "tests/graphics/GpuTestSupport.h"
+#include "tests/support/FontQuads.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/PngFile.h"
 
 namespace {
 
 constexpr int kW = 1280, kH = 720;
 
-// The glyphs a text hands out, drawn as the object manager would.
-class Glyphs : public Subscriber {
-public:
-  void HandleEvent(const char* name, Publisher*, void* data, void*) override {
-    auto* quad = static_cast<FontQuad*>(data);
-    if (std::string(name) == "CreateFontQuad")
-      quads.push_back(quad);
-    else
-      quads.erase(std::remove(quads.begin(), quads.end(), quad), quads.end());
-  }
-  std::vector<FontQuad*> quads;
-};
+using Glyphs = testsupport::FontQuadCollector;
 
 // One frame of screen quads and texts.
 class Page {
@@ -265,7 +256,7 @@ int ClearColourPixels(const std::vector<uint8_t>& frame) {
 }
 
 TEST(InterfaceSheet, TheHudAndMenusAreDrawnAndTheSheetIsSaved) {
-  platform::GameWindow* window = gputest::SharedWindow();
+  platform::GameWindow* window = testsupport::SharedWindow();
   if (!window) GTEST_SKIP() << "no GL 4.5 context";
   GameSettings::ApplyBuiltInDefaults();
   ScreenWidth = float(kW);
@@ -388,7 +379,7 @@ TEST(InterfaceSheet, TheHudAndMenusAreDrawnAndTheSheetIsSaved) {
   const size_t row = size_t(kW) * 4;
   for (int y = 0; y < height; ++y) std::copy_n(&sheet[size_t(y) * row], row, &flipped[size_t(height - 1 - y) * row]);
   const char* out = std::getenv("KESTROVA_INTERFACE_SHEET");
-  EXPECT_TRUE(gputest::SavePng(out ? out : KESTROVA_BUILD_DIR "/interface-sheet.png", flipped, kW, height));
+  EXPECT_TRUE(testsupport::SavePng(out ? out : KESTROVA_BUILD_DIR "/interface-sheet.png", flipped, kW, height));
   assets.ReleaseAll();
   renderer.Shutdown();
 }

@@ -1,7 +1,5 @@
 #include "tests/effects/EffectsGpuSupport.h"
 
-#include <algorithm>
-
 #include "core/GameSettings.h"
 #include "graphics/render/Camera.h"
 #include "platform/Log.h"
@@ -54,22 +52,4 @@ std::vector<uint8_t> EffectsGpu::Frame(float dt, const std::vector<RenderRecord*
   effects->Render();
   renderer->RenderFrame();
   return renderer->ReadLastFrame();
-}
-
-void FontQuadCollector::HandleEvent(const char* eventName, Publisher*, void* data, void*) {
-  auto* quad = static_cast<FontQuad*>(data);
-  if (std::string(eventName) == "CreateFontQuad") {
-    quads.push_back(quad);
-  } else {
-    quads.erase(std::remove(quads.begin(), quads.end(), quad), quads.end());
-  }
-}
-
-std::vector<RenderRecord*> FontQuadCollector::Records() {
-  std::vector<RenderRecord*> out;
-  for (FontQuad* q : quads) {
-    q->UpdateRenderRecord();
-    out.push_back(q->GetRenderRecord());
-  }
-  return out;
 }

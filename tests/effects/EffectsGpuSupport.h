@@ -13,15 +13,9 @@
 #include "graphics/render/GpuAssetsUploader.h"
 #include "graphics/render/Renderer.h"
 #include "graphics/text/Font.h"
+#include "tests/support/FontQuads.h"
 
-// The quads a ScreenText hands out, drawn as the object manager would.
-class FontQuadCollector : public Subscriber {
-public:
-  void HandleEvent(const char* eventName, Publisher*, void* data, void*) override;
-  // The shown quads' records, brought up to date.
-  std::vector<RenderRecord*> Records();
-  std::vector<FontQuad*> quads;
-};
+using testsupport::FontQuadCollector;
 
 class EffectsGpu {
 public:

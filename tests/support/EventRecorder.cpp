@@ -16,6 +16,7 @@ void EventRecorder::HandleEvent(const char* eventName, Publisher* sender, void* 
   RecordedEvent e{eventName, sender, data, {}};
   if (auto it = keep_.find(std::string_view(eventName)); it != keep_.end() && data) e.copy = it->second(data);
   events.push_back(std::move(e));
+  if (onEvent) onEvent(events.back());
 }
 
 std::vector<std::string> EventRecorder::Names() const {

@@ -58,6 +58,8 @@ public:
   void Clear() { events.clear(); }
 
   std::vector<RecordedEvent> events;
+  // Called with each event once it is recorded (to act during the call).
+  std::function<void(const RecordedEvent&)> onEvent;
 
 private:
   std::map<std::string, std::function<std::any(void*)>, std::less<>> keep_;

@@ -52,15 +52,6 @@ bool TestShip::IsType(int t) const {
   return Ship::IsType(t);
 }
 
-int Recorder::Count(const std::string& name) const {
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.name == name; }));
-}
-std::vector<std::string> Recorder::Names() const {
-  std::vector<std::string> names;
-  for (const Event& e : events) names.push_back(e.name);
-  return names;
-}
-
 void FakeMissions::SetPlayer(Object* p) {
   if (p) p->AddRef("Mission Man");
   if (player) player->Release("Mission Man");

@@ -14,6 +14,7 @@
 #include "core/EventBus.h"
 #include "core/GameObject.h"
 #include "graphics/assets/AssetManager.h"
+#include "tests/support/EventRecorder.h"
 #include "graphics/render/GpuResourceFactory.h"
 #include "graphics/render/Renderer.h"
 #include "ships/Ship.h"
@@ -128,21 +129,10 @@ private:
   int type_;
 };
 
-class Recorder : public Subscriber {
+// The support library's recorder under the world tests' names.
+class Recorder : public testsupport::EventRecorder {
 public:
-  struct Event {
-    std::string name;
-    Publisher* sender;
-    void* data;
-  };
-  void HandleEvent(const char* name, Publisher* sender, void* data, void*) override {
-    events.push_back({name, sender, data});
-    if (onEvent) onEvent(events.back());
-  }
-  int Count(const std::string& name) const;
-  std::vector<std::string> Names() const;
-  std::vector<Event> events;
-  std::function<void(const Event&)> onEvent;
+  using Event = testsupport::RecordedEvent;
 };
 
 class FakeMissions : public MissionSink {
