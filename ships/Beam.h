@@ -3,11 +3,12 @@
 // its own (created once in the beam's life, activated per flight) and is
 // spent on anything of the other side, asteroids included.
 
+#include "core/SoundIds.h"
 #include "ships/Projectile.h"
 
 class Beam : public Projectile {
 public:
-  static constexpr uint32_t kHitSound = 310722461u;
+  static constexpr uint32_t kHitSound = sound::kPlayHitShield;
 
   Beam();
 

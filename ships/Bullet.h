@@ -3,12 +3,13 @@
 // along its forward axis and is spent strictly after its lifetime or on its
 // first impact, showing an impact and a shockwave.
 
+#include "core/SoundIds.h"
 #include "ships/Projectile.h"
 
 class Bullet : public Projectile {
 public:
-  static constexpr uint32_t kShieldImpactSound = 310722461u;
-  static constexpr uint32_t kHullImpactSound = 2681111161u;
+  static constexpr uint32_t kShieldImpactSound = sound::kPlayHitShield;
+  static constexpr uint32_t kHullImpactSound = sound::kPlayHitHull;
 
   Bullet();
 

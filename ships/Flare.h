@@ -3,12 +3,13 @@
 // slowing down, trails smoke and lures hostile missiles within 2500 units;
 // a hostile missile that touches it ends both.
 
+#include "core/SoundIds.h"
 #include "ships/Projectile.h"
 
 class Flare : public Projectile {
 public:
-  static constexpr uint32_t kLaunchSound = 4179129254u;
-  static constexpr uint32_t kBurnOutSound = 566847556u;
+  static constexpr uint32_t kLaunchSound = sound::kPlayFlareLaunch;
+  static constexpr uint32_t kBurnOutSound = sound::kPlayFlareBurnout;
 
   Flare();
 

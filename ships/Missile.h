@@ -6,6 +6,7 @@
 // "Chaffing" for every flare launched.
 
 #include "core/EventBus.h"
+#include "core/SoundIds.h"
 #include "ships/Projectile.h"
 
 class Flare;
@@ -18,7 +19,7 @@ struct MissileLaunchDesc {
 
 class Missile : public Projectile, public Subscriber {
 public:
-  static constexpr uint32_t kExplosionSound = 3932181902u;
+  static constexpr uint32_t kExplosionSound = sound::kPlayExplosionMissile;
   static constexpr float kDecoyRange = 2500.0f;
 
   Missile();

@@ -6,6 +6,7 @@
 
 #include "core/EventBus.h"
 #include "core/GameObject.h"
+#include "core/SoundIds.h"
 
 class InputManager;
 class ScreenText;
@@ -14,7 +15,7 @@ class SpaceStation : public GameObject, public Subscriber {
 public:
   static constexpr float kDockingRange = 7000.0f;
   static constexpr uint8_t kDockKey = 71;  // G
-  static constexpr uint32_t kDockSound = 2181519369u;
+  static constexpr uint32_t kDockSound = sound::kPlayStationMenuOpen;
 
   SpaceStation();
   ~SpaceStation() override;

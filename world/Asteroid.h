@@ -3,10 +3,11 @@
 // smashed by big ships (heavies, cruisers, capital ships).
 
 #include "core/GameObject.h"
+#include "core/SoundIds.h"
 
 class Asteroid : public GameObject {
 public:
-  static constexpr uint32_t kDestroyedSound = 1971650237u;
+  static constexpr uint32_t kDestroyedSound = sound::kPlayAsteroidBreak;
 
   // Spin axis and speed from the C library's random sequence.
   Asteroid();

@@ -12,6 +12,7 @@
 #include "core/Events.h"
 #include "core/InputManager.h"
 #include "core/PointLight.h"
+#include "core/SoundIds.h"
 #include "graphics/effects/Effect.h"
 #include "graphics/effects/EffectManager.h"
 #include "graphics/text/ScreenObject.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr uint32_t kPlayerDeathSound = 3882021984u;
+constexpr uint32_t kPlayerDeathSound = sound::kPlayExplosionLarge;
 constexpr const char* kDeathExplosion = "DeathExplosion";
 
 // What an object of its kind holds on to besides the lists.
