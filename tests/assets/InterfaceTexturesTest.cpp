@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "AssetTestSupport.h"
 #include "graphics/assets/AssetManager.h"
 #include "platform/Paths.h"
+#include "tests/support/AssetKeys.h"
 
 namespace {
 
@@ -105,6 +107,19 @@ protected:
 };
 RecordingGpu* InterfaceTextures::gpu = nullptr;
 AssetManager* InterfaceTextures::assets = nullptr;
+
+// The pictures checked here are the HUD's and the menus' keys of the game's
+// table of asset keys, which the manifest test resolves: the two lists
+// cannot part.
+TEST(InterfaceKeys, AreTheHudAndMenuTexturesOfTheKeyTable) {
+  std::set<std::string> here, table;
+  for (const Expected& e : kInterface) EXPECT_TRUE(here.insert(e.key).second) << e.key << " twice";
+  using testsupport::AssetUse;
+  for (const auto* k : testsupport::AssetKeysOf(testsupport::AssetKind::Texture, {AssetUse::Hud, AssetUse::Menus})) {
+    table.insert(k->key);
+  }
+  EXPECT_EQ(here, table);
+}
 
 TEST_F(InterfaceTextures, EveryKeyResolvesToItsOwnPictureAtItsSize) {
   const Texture* uvTest = assets->GetTexture("UVTest");
