@@ -396,6 +396,12 @@ int Ship::WingSlotOf(const Ship* wingman) const {
   return -1;
 }
 
+int Ship::WingSize() const {
+  int n = 0;
+  for (const Ship* s : wing_) n += s ? 1 : 0;
+  return n;
+}
+
 void Ship::AddWingman(Ship* wingman) {
   if (!wingman || HasInWing(wingman)) return;
   for (Ship*& slot : wing_) {

@@ -91,6 +91,8 @@ public:
   // The slot of the ship, or -1.
   int WingSlotOf(const Ship* wingman) const;
   bool HasInWing(const Ship* ship) const { return WingSlotOf(ship) >= 0; }
+  // Wingmen in the slots.
+  int WingSize() const;
   // Where the wingman flies in this ship's formation, and how it is turned;
   // nothing when it holds no slot.
   void FormationOffset(const Ship* wingman, glm::vec3* outPosition, glm::quat* outOrientation) const;

@@ -5,4 +5,7 @@ void RegisterWorldRows(ObjectManager& manager) {
   RegisterDestructionRows(manager);
   RegisterLightRows(manager);
   RegisterWorldObjectRows(manager);
+  RegisterShipRows(manager);
+  RegisterWeaponRows(manager);
+  RegisterCruiserRows(manager);
 }

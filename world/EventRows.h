@@ -17,6 +17,13 @@ void RegisterLightRows(ObjectManager& manager);
 // "CreateAsteroid", "CreateMediumAsteroid", "CreateLargeAsteroid",
 // "CreatePickUp", "CreateSpaceStation", "CreateSun" (om_world_objects.cpp).
 void RegisterWorldObjectRows(ObjectManager& manager);
+// "CreatePlayerShip", "SpawnAllyFighter" and the ship recipe they share
+// (om_ships.cpp).
+void RegisterShipRows(ObjectManager& manager);
+// "CreateWeapon": laser and charge guns with their barrels (om_weapons.cpp).
+void RegisterWeaponRows(ObjectManager& manager);
+// "CreateThruster" (om_cruisers.cpp).
+void RegisterCruiserRows(ObjectManager& manager);
 
 // All of the above; the object manager calls it once when it is built.
 void RegisterWorldRows(ObjectManager& manager);

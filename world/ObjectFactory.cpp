@@ -2,6 +2,12 @@
 
 #include "core/DebugConsole.h"
 #include "graphics/assets/AssetManager.h"
+#include "graphics/readers/LoadoutTypes.h"
+#include "graphics/render/Camera.h"
+#include "ships/ChargeGun.h"
+#include "ships/Fighter.h"
+#include "ships/LaserGun.h"
+#include "ships/PlayerShip.h"
 #include "ui/SpaceStation.h"
 #include "world/Asteroid.h"
 #include "world/PickUp.h"
@@ -124,4 +130,47 @@ PickUp* ObjectFactory::CreatePickUp(const LevelPlacement& placement) {
   AddSphere(pickUp, 200.0f, true);
   pickUp->GetProxy()->radius = 300.0f;
   return pickUp;
+}
+
+PlayerShip* ObjectFactory::CreatePlayerShip(const LevelPlacement& placement) {
+  auto* ship = new PlayerShip;
+  ship->SetTransform(&placement);
+  AddBoundsColliders(ship, "PlayerShipBounds");
+  ship->SetCamera(ActiveCamera);
+  ship->SetMass(10.0f);
+  return ship;
+}
+
+Fighter* ObjectFactory::CreateFighter(const LevelPlacement& placement) {
+  auto* fighter = new Fighter;
+  fighter->SetTransform(&placement);
+  AddBoundsColliders(fighter, "PlayerShipBounds");
+  // What lies ahead of the fighter: far and narrow, then near and wide.
+  const BoundingOrientedBox sensors[2] = {
+      {glm::vec3(0.0f, 0.0f, 450.0f), glm::vec3(75.0f, 50.0f, 600.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)},
+      {glm::vec3(0.0f, 0.0f, 250.0f), glm::vec3(175.0f, 150.0f, 300.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)}};
+  for (const BoundingOrientedBox& box : sensors) fighter->AddSensorCollider(fighter->AddBoxCollider(&box, true));
+  fighter->SetScout(false);
+  return fighter;
+}
+
+Weapon* ObjectFactory::CreateWeapon(const WeaponDesc& desc) {
+  Weapon* weapon = nullptr;
+  switch (desc.objectType) {
+    case ObjectTypeId::LaserGun:
+      weapon = new LaserGun(desc.fireInterval, desc.damage, desc.projectileType, desc.owner, desc.mountOffset);
+      break;
+    case ObjectTypeId::ChargeGun:
+      weapon = new ChargeGun(desc.fireInterval, desc.damage, desc.projectileType, desc.owner, desc.mountOffset);
+      break;
+    default:
+      // The missile launcher joins here with the heavy weapons.
+      return nullptr;
+  }
+  if (desc.owner) {
+    const glm::quat turned = desc.owner->Orientation();
+    weapon->SetOrientation(&turned);
+    desc.owner->AddWeapon(weapon);
+  }
+  return weapon;
 }

@@ -13,8 +13,12 @@
 
 class AssetManager;
 class Asteroid;
+class Fighter;
 class PickUp;
+class PlayerShip;
 class SpaceStation;
+class Weapon;
+struct WeaponDesc;
 struct MeshRange;
 struct ShaderSet;
 struct Texture;
@@ -30,6 +34,16 @@ public:
   SpaceStation* CreateSpaceStation(const LevelPlacement& placement);
   GameObject* CreateSun(const LevelPlacement& placement);
   PickUp* CreatePickUp(const LevelPlacement& placement);
+
+  // Ships: the hull from the placement with a solid box for every box of its
+  // bounds. The player ship drives the active camera and has mass 10; a
+  // fighter also gets its two sensor boxes (identity orientation).
+  PlayerShip* CreatePlayerShip(const LevelPlacement& placement);
+  Fighter* CreateFighter(const LevelPlacement& placement);
+  // A laser gun (object type 21) or a charge gun (23) on the request's
+  // owner, turned as the owner and added to its weapons; null for the other
+  // types.
+  Weapon* CreateWeapon(const WeaponDesc& desc);
 
   // A solid box collider for every box of the bounds key, in list order.
   // A key the manifest lacks (or an empty list) builds none; a missing key

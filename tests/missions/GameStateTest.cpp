@@ -10,6 +10,7 @@
 #include "graphics/readers/FileLoader.h"
 #include "missions/GameState.h"
 #include "missions/MissionManager.h"
+#include "ships/PlayerShip.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/CruiserRequest.h"
 #include "world/ObjectLayer.h"
@@ -178,21 +179,21 @@ TEST_F(GameStateTest, TheFourthMissionWonHandsOverToTheCredits) {
   EXPECT_EQ(missions.MissionsWon(), 0);
 }
 
-TEST_F(GameStateTest, TheStartCameraLooksFromBehindThePlayersStartUntilAShipFlies) {
+TEST_F(GameStateTest, TheLevelsShipChasesFromWhereTheStartCameraLooksAndKeepsItsCamera) {
   Camera camera;
   Camera* previous = ActiveCamera;
   ActiveCamera = &camera;
   state.Enter();
   ASSERT_TRUE(state.Start().Known());
-  state.Update(0.01f);
+  Object* first = objects->Player();
+  ASSERT_TRUE(first && first->GetType() == ObjectTypeId::PlayerShip) << "the level's start builds the player ship";
+  auto* player = static_cast<PlayerShip*>(first);
+  EXPECT_EQ(player->GetCamera(), &camera);
+  player->UpdateCamera(0.01f);
   const glm::mat4 world = glm::inverse(camera.view);
-  const glm::vec3 eye(world[3]);
-  EXPECT_NEAR(glm::distance(eye, state.Start().Eye()), 0.0f, 0.01f);
+  EXPECT_NEAR(glm::distance(glm::vec3(world[3]), state.Start().Eye()), 0.0f, 0.01f);
   EXPECT_NEAR(glm::dot(glm::vec3(world[2]), state.Start().Forward()), 1.0f, 1e-5f);
 
-  auto* player = new TestShip(ObjectTypeId::PlayerShip);
-  objects->AddObject(player, ObjectLayer::Player);
-  player->Release("test");
   SetCameraLookTo(&camera, {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 1, 0, 0});
   const glm::mat4 before = camera.view;
   state.Update(0.01f);
