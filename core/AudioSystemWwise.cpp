@@ -8,6 +8,7 @@ namespace {
 
 AudioSystemWwise* g_instance = nullptr;
 AudioPoseQuery g_poseQuery = nullptr;
+AudioSystemWwise::TraceHook g_trace = nullptr;
 int g_entityCounter = 0;  // names "entity1", "entity2", … across the run
 int g_dummyCounter = 63;  // the next dummy is 64; after 127 back to 64
 
@@ -68,6 +69,8 @@ AudioSystemWwise::~AudioSystemWwise() {
 AudioSystemWwise* AudioSystemWwise::GetInstance() { return g_instance; }
 
 void AudioSystemWwise::SetPoseQuery(AudioPoseQuery query) { g_poseQuery = query; }
+
+void AudioSystemWwise::SetTrace(TraceHook hook) { g_trace = hook; }
 
 void AudioSystemWwise::ResetCounters() {
   g_entityCounter = 0;
@@ -138,6 +141,7 @@ bool AudioSystemWwise::UnregisterEntity(GameObjectId id) {
   auto it = std::find_if(entities_.begin(), entities_.end(), [&](Object* o) { return IdOf(o) == id; });
   if (it == entities_.end()) return true;
   entities_.erase(it);
+  if (g_trace) g_trace("unregister", 0, engine_.GameObjectName(id));
   if (!engine_.UnregisterGameObj(id)) {
     Print(std::string("*Audio Error*\n Unegistering audio entity") + kContact);
     return false;
@@ -168,6 +172,7 @@ bool AudioSystemWwise::UnregisterListener(GameObjectId id) {
 
 bool AudioSystemWwise::PostEventOnListener(EventId event, uint32_t listenerIndex) {
   if (listenerIndex >= listeners_.size()) return false;
+  if (g_trace) g_trace("listener", event, engine_.GameObjectName(IdOf(listeners_[listenerIndex])));
   engine_.PostEvent(event, IdOf(listeners_[listenerIndex]));
   return true;
 }
@@ -176,10 +181,12 @@ bool AudioSystemWwise::PostEventAt(EventId event, const glm::vec3* position) {
   g_dummyCounter = g_dummyCounter >= 127 ? 64 : g_dummyCounter + 1;
   const auto dummy = static_cast<GameObjectId>(g_dummyCounter);
   engine_.SetPosition(dummy, position ? *position : glm::vec3(0.0f), {0.0f, 0.0f, 1.0f});
+  if (g_trace) g_trace("at", event, nullptr);
   return engine_.PostEvent(event, dummy) != 0;
 }
 
 bool AudioSystemWwise::PostEvent(EventId event, GameObjectId gameObjectId) {
+  if (g_trace) g_trace("on", event, engine_.GameObjectName(gameObjectId));
   return engine_.PostEvent(event, gameObjectId) != 0;
 }
 

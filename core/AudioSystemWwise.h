@@ -66,6 +66,11 @@ public:
   static GameObjectId IdOf(const Object* object) { return reinterpret_cast<uintptr_t>(object); }
   // Test hook: the process-wide name and dummy counters start over.
   static void ResetCounters();
+  // Test hook: told of every event posted (with the name the object was
+  // registered under; null for a dummy or an unknown object) and of every
+  // object unregistered. Null stops it.
+  using TraceHook = void (*)(const char* what, uint32_t event, const std::string* objectName);
+  static void SetTrace(TraceHook hook);
 
   // Output used by Init (tests choose the loopback device).
   void SetEngineConfig(const audio::EngineConfig& config) { config_ = config; }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "core/AudioSystemWwise.h"
 #include "core/ConsoleToggle.h"
 #include "core/DebugConsole.h"
 #include "core/Events.h"
@@ -44,6 +46,17 @@ public:
     std::fflush(stdout);
   }
 };
+
+// Prints every sound event posted and every sound object let go
+// (KESTROVA_TRACE_SOUND=1): lets tests of the real game hear what happened.
+void SoundTrace(const char* what, uint32_t event, const std::string* objectName) {
+  if (std::string_view(what) == "unregister") {
+    std::printf("sound: unregister %s\n", objectName ? objectName->c_str() : "-");
+  } else {
+    std::printf("sound: %s %u %s\n", what, event, objectName ? objectName->c_str() : "-");
+  }
+  std::fflush(stdout);
+}
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -95,6 +108,8 @@ int RunGame() {
   if (tracing) {
     for (const char* name : traced) input->Subscribe(&trace, name);
   }
+
+  if (EnvSet("KESTROVA_TRACE_SOUND")) AudioSystemWwise::SetTrace(&SoundTrace);
 
   int exitCode = 0;
   {

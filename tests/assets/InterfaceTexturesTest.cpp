@@ -40,6 +40,7 @@ const Expected kInterface[] = {
     {"BoostBar", 80, 266, Kind::Overlay}, {"LowHealthText", 100, 60, Kind::Overlay},
     {"RepairText", 100, 20, Kind::Overlay}, {"LeavingArea", 110, 70, Kind::Overlay},
     {"MouseReticle", 100, 100, Kind::Overlay}, {"AimCross", 41, 41, Kind::Overlay},
+    {"HitMarker", 100, 100, Kind::Overlay},
     {"MouseDrag", 300, 300, Kind::Overlay}, {"OverHeatBar", 120, 20, Kind::Overlay},
     {"OverHeatFill", 120, 20, Kind::Overlay}, {"MissileReady", 50, 50, Kind::Overlay},
     {"MissileNOTReady", 50, 50, Kind::Overlay}, {"FlareReady", 50, 50, Kind::Overlay},

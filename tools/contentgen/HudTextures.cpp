@@ -143,6 +143,22 @@ Canvas AimCross() {
   return c;
 }
 
+// The hit confirmation: four short diagonal strokes around the point the
+// player's shots converge on, shown for a tenth of a second per hit.
+Canvas HitMarker() {
+  Canvas c = Clear(100, 100);
+  const glm::vec2 o(50, 50);
+  Mask m(100, 100);
+  for (int q = 0; q < 4; ++q) {
+    const float a = kPi / 4 + float(q) * kPi / 2;
+    const glm::vec2 d(std::cos(a), std::sin(a));
+    m.Shape([&](glm::vec2 p) { return sdf::Bar(p, o + d * 12.0f, o + d * 27.0f, 3.0f); });
+  }
+  Outlined(c, m, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f), 0.5f);
+  BleedEdges(c);
+  return c;
+}
+
 // Drawn on "UnitQuadCenterX" from the mouse reticle (bottom) towards the
 // ship's reticle (top); the shader shows the part from the bottom that the
 // steering angle asks for.
@@ -527,6 +543,7 @@ void WriteHudTextures(Output& out, const UiFonts& f) {
   out.Png(dir + "RadialHUD.png", RadialHud(f));
   out.Png(dir + "MouseReticle.png", MouseReticle());
   out.Png(dir + "AimCross.png", AimCross());
+  out.Png(dir + "HitMarker.png", HitMarker());
   out.Png(dir + "MouseDrag.png", MouseDrag());
   out.Png(dir + "LowHealthText.png",
           WarningPlate(100, 60, kRed,
