@@ -9,3 +9,8 @@ void Fighter::SetLeader(Ship* leader) {
   if (leader_) leader_->Release("default");
   leader_ = leader;
 }
+
+void Fighter::OnCollision(GameObject* other, Collider* ownCollider, Collider* otherCollider) {
+  if (other->IsType(ObjectTypeId::Projectile) && other->GetTeam() == GetTeam()) return;
+  Ship::OnCollision(other, ownCollider, otherCollider);
+}

@@ -17,6 +17,9 @@ public:
 
   bool IsType(int typeId) const override { return typeId == ObjectTypeId::Fighter || AIShip::IsType(typeId); }
   int GetType() const override { return ObjectTypeId::Fighter; }
+  // The shots of its own side pass; the rest is the ship's (the AI's
+  // reactions to hits join here with it).
+  void OnCollision(GameObject* other, Collider* ownCollider, Collider* otherCollider) override;
 
   // Holds the leader (tag "default"); null clears.
   void SetLeader(Ship* leader);

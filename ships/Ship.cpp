@@ -213,13 +213,17 @@ void Ship::MarkShieldImpact(GameObject& other) {
   const glm::vec3 d = math::SafeNormalize(other.Position() - position);
   if (d == glm::vec3(0.0f) || !shieldBubble_ || maxShield_ == 0.0f) return;
   // The nearest point where the ray from the ship's centre toward the other
-  // enters one of the other's volumes, each taken into the world.
+  // enters one of the other's volumes, each placed in the world as the
+  // narrow phase places it (a sphere moved by the position only, a box
+  // scaled, turned and moved).
   float nearest = FLT_MAX;
   for (const Collider& c : *other.GetColliders()) {
     float t = 0.0f;
     bool hit;
     if (c.kind == Collider::Sphere) {
-      hit = c.sphere.Transform(other.Scale().x, other.Orientation(), other.Position()).Intersects(position, d, t);
+      BoundingSphere sphere = c.sphere;
+      sphere.center += other.Position();
+      hit = sphere.Intersects(position, d, t);
     } else {
       BoundingOrientedBox box = c.box;
       box.extents *= other.Scale();
