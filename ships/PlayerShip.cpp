@@ -85,6 +85,11 @@ void PlayerShip::CreateWarningText(Font* font, Subscriber* sink) {
   warningBar_ = std::make_unique<ScreenText>(font, sink);
 }
 
+void PlayerShip::DestroyWarningText() {
+  warningLine_.reset();
+  warningBar_.reset();
+}
+
 void PlayerShip::HandleEvent(const char* eventName, Publisher*, void* data, void*) {
   if (!eventName) return;
   if (std::strcmp(eventName, ev::MouseMove.name) == 0) {
@@ -326,8 +331,10 @@ void PlayerShip::TurnAndStrafe(float dt) {
   const float upLag = math::AngleBetween(glm::vec3(lookFrame_[1]), hullUp);
   const float i = std::min(1.0f, forwardLag / kLagForFullTurn + 0.001f);
   const float j = std::min(1.0f, upLag / kLagForFullTurn + 0.001f);
-  const glm::quat q = math::SafeNormalize(
-      FrameRotationToward(GetWorldXMMatrix(), lookFrame_, dt * i * turnRate_, dt * j * rollSpeed_));
+  // The hull's frame: the rows of its world matrix, unscaled.
+  const glm::mat4 hullFrame = glm::mat4_cast(orientation);
+  const glm::quat q =
+      math::SafeNormalize(FrameRotationToward(hullFrame, lookFrame_, dt * i * turnRate_, dt * j * rollSpeed_));
   if (!freeLook_) {
     orientation = math::SafeNormalize(math::QuaternionThen(math::SafeNormalize(orientation), q));
     velocity = math::Rotate(velocity, q);

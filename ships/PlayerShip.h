@@ -100,6 +100,8 @@ public:
   ScreenObject* GetHitMarker() const { return hitMarker_; }
   // The missile-warning line and bar in font, their quads given to sink.
   void CreateWarningText(Font* font, Subscriber* sink);
+  // The warning texts give their quads back and go.
+  void DestroyWarningText();
   void SetStartPosition(const glm::vec3& p) { startPosition_ = p; }
   const glm::vec3& GetStartPosition() const { return startPosition_; }
   // Shows (true) or hides a HUD layer by name; the HUD manager answers.

@@ -7,6 +7,17 @@
 
 namespace shiptest {
 
+CountingAudio::CountingAudio() {
+  audio::EngineConfig config;
+  config.output = audio::EngineConfig::Output::Loopback;
+  config.renderInTick = false;
+  SetEngineConfig(config);
+  if (Init()) {
+    SetBasePath("././Resources/SoundBanks/");
+    LoadBank("Init.bnk");
+  }
+}
+
 bool CountingAudio::RegisterEntity(Object* object, const char* name) {
   registered.emplace(IdOf(object), name ? name : "");
   return true;

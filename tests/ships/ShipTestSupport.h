@@ -35,6 +35,9 @@ namespace shiptest {
 // every post kept.
 class CountingAudio : public AudioSystemWwise {
 public:
+  // On the loopback device with the parameters of "Init.bnk" (the engine
+  // speed the player's ship sets every frame).
+  CountingAudio();
   struct Post {
     EventId event;
     GameObjectId object;  // 0 on the listener or at a position
