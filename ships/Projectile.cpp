@@ -1,16 +1,18 @@
 #include "ships/Projectile.h"
 
 #include "core/Events.h"
+#include "ships/PlayerShip.h"
 
 Projectile::~Projectile() {
   // A shot destroyed while still holding its shooter lets it go.
   if (shooter) shooter->Release("default");
 }
 
-void Projectile::OnCollision(GameObject*, Collider*, Collider*) {
-  // The player's hit marker (a player shot touching an enemy ship or part
-  // resets the player's time since hit) belongs to the player ship, which
-  // answers it when it exists; nothing else happens here.
+void Projectile::OnCollision(GameObject* other, Collider*, Collider*) {
+  // The player's hit marker: a player shot touching an enemy ship or part.
+  if (!shooter || shooter->GetType() != ObjectTypeId::PlayerShip) return;
+  if ((other->IsType(ObjectTypeId::Ship) || other->IsType(ObjectTypeId::Component)) && other->GetTeam() == Team::Enemy)
+    static_cast<PlayerShip*>(shooter)->ResetTimeSinceHit();
 }
 
 void Projectile::Deactivate() {

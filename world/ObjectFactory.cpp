@@ -167,6 +167,9 @@ Weapon* ObjectFactory::CreateWeapon(const WeaponDesc& desc) {
       // The missile launcher joins here with the heavy weapons.
       return nullptr;
   }
+  // The loadout's lifetime of the gun's shots ("ProjLife"; 0 leaves the
+  // fire handler's default).
+  weapon->SetProjectileLifetime(desc.projectileLife);
   if (desc.owner) {
     const glm::quat turned = desc.owner->Orientation();
     weapon->SetOrientation(&turned);

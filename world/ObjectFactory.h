@@ -41,8 +41,9 @@ public:
   PlayerShip* CreatePlayerShip(const LevelPlacement& placement);
   Fighter* CreateFighter(const LevelPlacement& placement);
   // A laser gun (object type 21) or a charge gun (23) on the request's
-  // owner, turned as the owner and added to its weapons; null for the other
-  // types.
+  // owner with the request's interval, damage, shot, offset and shot
+  // lifetime, turned as the owner and added to its weapons; null for the
+  // other types.
   Weapon* CreateWeapon(const WeaponDesc& desc);
 
   // A solid box collider for every box of the bounds key, in list order.

@@ -11,6 +11,7 @@
 #include "graphics/readers/FileLoader.h"
 #include "graphics/render/Renderer.h"
 #include "graphics/text/ScreenObject.h"
+#include "ships/PlayerShip.h"
 #include "ships/Projectile.h"
 #include "ships/Ship.h"
 #include "ui/FadeEffect.h"
@@ -178,6 +179,16 @@ void ObjectManager::SelfRouted(Object* target, const char* eventName, void* data
 
 void ObjectManager::DetachLights(GameObject* owner) { owner->DetachAllPointLights(); }
 
+void ObjectManager::StopPlayerInput(PlayerShip* player) {
+  // The input holds the ship once for each event it tells it of.
+  if (!input_) return;
+  for (const char* event : {ev::KeyDown.name, ev::KeyUp.name, ev::MouseMove.name}) {
+    if (!input_->IsSubscribed(player, event)) continue;
+    input_->Unsubscribe(player, event);
+    player->Release(kTag);
+  }
+}
+
 void ObjectManager::StopListening(Object* object) {
   auto* station = static_cast<SpaceStation*>(object);
   InputManager* input = station->GetInput();
@@ -316,8 +327,13 @@ void ObjectManager::QueueEverything(bool clearing) {
           }
         }
       }
-      if (o->IsType(ObjectTypeId::AIShip) || o->GetType() == ObjectTypeId::PlayerShip) {
-        // The player ship's input, HUD layer and hit marker join here with it.
+      if (o->GetType() == ObjectTypeId::PlayerShip) {
+        // The player's HUD layer joins here with the HUD manager.
+        auto* player = static_cast<PlayerShip*>(o);
+        StopPlayerInput(player);
+        player->ReleaseAttachments();
+        if (clearing) player->SetHitMarker(nullptr);
+      } else if (o->IsType(ObjectTypeId::AIShip)) {
         static_cast<Ship*>(o)->ReleaseAttachments();
       } else if (o->GetType() == ObjectTypeId::SpaceStation) {
         StopListening(o);

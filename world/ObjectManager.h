@@ -34,6 +34,7 @@ class Font;
 class InputManager;
 class MissionSink;
 class ObjectFactory;
+class PlayerShip;
 class ProjectilePools;
 class Renderer;
 struct FadeTimings;
@@ -107,6 +108,9 @@ public:
   void ForgetObject(Object* object) { object->UnsubscribeAll(this); }
   // The input's hold on a station, if it listens: withdrawn and released.
   static void StopListening(Object* station);
+  // The input's hold on the player ship (a reference for each of its three
+  // events): withdrawn and released.
+  void StopPlayerInput(PlayerShip* player);
   // Detaches every light of owner.
   static void DetachLights(GameObject* owner);
 

@@ -1,8 +1,8 @@
 // The real game in play (KESTROVA_START=game), flown from outside as a
 // player would: the mouse turns the ship (the station slides across the
-// view the other way), the left button fires the lasers (green shots on
-// screen) into the asteroid ahead of the start until it is destroyed (its
-// death sound, then its sound object let go), W and Shift fly and boost
+// view the other way) toward the asteroid at the front left of the start,
+// the left button fires the lasers (green shots on screen) into it until it
+// is destroyed (its death sound, then its sound object let go), W and Shift fly and boost
 // (the view changes, the boost sounds come and go), and closing the window
 // ends the game with exit code 0.
 //
@@ -148,10 +148,9 @@ TEST_F(Flight, TurningFiringAndBoostingShowInTheViewAndTheAsteroidAheadIsShotDow
   ASSERT_TRUE(game.WaitForCount("sound: listener 2714751663 ", 5, kReply)) << game.Output();
   const Shot start = Capture(window);
 
-  // The mouse to the left: the ship turns left toward the asteroid beside the
-  // station, so the scene slides right.
+  // The mouse to the left: the ship turns left, so the scene slides right.
   ASSERT_TRUE(Xdo("mousemove --window " + id + " 640 360"));
-  ASSERT_TRUE(Xdo("mousemove_relative -- -103 0"));
+  ASSERT_TRUE(Xdo("mousemove_relative -- -60 0"));  // 0.24 rad
   ASSERT_TRUE(game.WaitForOutput("input: MouseMove ", kReply)) << game.Output();
   Shot turned;
   int shift = 0;
@@ -162,16 +161,30 @@ TEST_F(Flight, TurningFiringAndBoostingShowInTheViewAndTheAsteroidAheadIsShotDow
     if (shift > 120) break;
   }
   EXPECT_GT(shift, 120) << "the scene should slide right by the turn's share of the view";
+  // On toward the asteroid 65 degrees to the left of the start (1.1345 rad,
+  // 284 px in all), in steps the hull follows at full authority.
+  for (const int step : {-112, -112}) {
+    const int moves = game.CountOutput("input: MouseMove ");
+    ASSERT_TRUE(Xdo("mousemove_relative -- " + std::to_string(step) + " 0"));
+    ASSERT_TRUE(game.WaitForCount("input: MouseMove ", moves + 1, kReply)) << game.Output();
+    const int frames = game.CountOutput("sound: listener 2714751663 ");
+    ASSERT_TRUE(game.WaitForCount("sound: listener 2714751663 ", frames + 40, kReply));
+  }
+  turned = Capture(window);
   const int greenBefore = turned.LaserPixels();
 
   // The left button held: the lasers fire green shots into the asteroid.
   ASSERT_TRUE(Down(game, "mousedown --window " + id + " 1", 1)) << game.Output();
   ASSERT_TRUE(game.WaitForCount(kPlayerShot, 4, kReply)) << game.Output();
+  // The view with the most of the lasers' green of a few.
   Shot volley;
   int green = 0;
-  for (int tries = 0; tries < 40 && green <= greenBefore + 20; ++tries) {
-    volley = Capture(window);
-    green = volley.LaserPixels();
+  for (int tries = 0; tries < 40 && (tries < 8 || green <= greenBefore + 20); ++tries) {
+    Shot s = Capture(window);
+    if (s.LaserPixels() > green) {
+      green = s.LaserPixels();
+      volley = std::move(s);
+    }
   }
   EXPECT_GT(green, greenBefore + 20) << "laser shots on screen";
   Save(volley, "laser-volley.png");

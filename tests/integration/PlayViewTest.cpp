@@ -107,18 +107,14 @@ struct Shot {
 float Luminance(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 // What the view must show: the sun orange and bright, the station lit grey
-// against the dark sky, every asteroid big enough to see rock-coloured (or
-// lit by the player's ship when near it).
+// against the dark sky, every asteroid big enough to see rock-coloured.
 struct Findings {
   bool sun = false, station = false;
   int rocksSeen = 0, rocksExpected = 0;
   std::string report;
 };
 
-// The player ship's lights reach this far around its start.
-constexpr float kShipLightReach = 2500.0f;
-
-Findings Look(const Shot& shot, const View& view, const LevelPlacement& start, const std::vector<Placed>& placed) {
+Findings Look(const Shot& shot, const View& view, const std::vector<Placed>& placed) {
   Findings f;
   for (const Placed& p : placed) {
     const glm::vec3 at(p.placement[3]);
@@ -140,10 +136,7 @@ Findings Look(const Shot& shot, const View& view, const LevelPlacement& start, c
     } else if (asteroid && r >= 6.0f) {
       ++f.rocksExpected;
       const glm::vec3 c = shot.Mean(px, std::max(3.0f, r * 0.5f));
-      // A rock within reach of the player ship's own lights (its engine
-      // light is blue) shows lit, whatever its colour.
-      const bool nearShip = glm::distance(at, glm::vec3(start[3])) < kShipLightReach;
-      const bool rock = nearShip ? Luminance(c) > 25.0f : c.r > 30.0f && c.r > c.b + 8.0f;
+      const bool rock = c.r > 30.0f && c.r > c.b + 8.0f;
       f.rocksSeen += rock ? 1 : 0;
       f.report += "rock at " + std::to_string(int(px.x)) + "," + std::to_string(int(px.y)) + (rock ? " seen; " : " missing; ");
     }
@@ -178,7 +171,7 @@ TEST_F(PlayView, TheFirstViewShowsTheLevelAndClosingEndsTheGameCleanly) {
   do {
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(x.Capture(window, shot.rgb, shot.width, shot.height));
-    f = Look(shot, StartView(start->placement, shot.width, shot.height), start->placement, level.placed);
+    f = Look(shot, StartView(start->placement, shot.width, shot.height), level.placed);
   } while (!(f.sun && f.station && f.rocksExpected > 0 && f.rocksSeen == f.rocksExpected) &&
            std::chrono::steady_clock::now() < end);
   EXPECT_TRUE(f.sun) << f.report;

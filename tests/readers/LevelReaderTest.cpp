@@ -175,7 +175,7 @@ struct ShippedLevel {
 TEST(LevelReader, TheShippedLevelsPlaceWhatTheWorldNeeds) {
   const ShippedLevel files[] = {
       {"./Assets/LevelXML.xml",
-       {{"CreatePlayerShip", 1}, {"CreateSun", 1}, {"CreateSpaceStation", 1}, {"CreateMediumAsteroid", 16},
+       {{"CreatePlayerShip", 1}, {"CreateSun", 1}, {"CreateSpaceStation", 1}, {"CreateMediumAsteroid", 17},
         {"CreateLargeAsteroid", 12}, {"CreateAsteroid", 24}, {"CreateWaypoint", 14}, {"CreatePickUp", 3}}},
       {"./Assets/CollectionMissionLayout.xml", {{"CreatePickUp", 8}}},
   };
