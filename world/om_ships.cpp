@@ -24,112 +24,22 @@
 #include "world/ObjectFactory.h"
 #include "world/ObjectLayer.h"
 #include "world/ObjectManager.h"
-#include "world/ThrusterDesc.h"
+#include "world/ShipRecipe.h"
 
 namespace {
+
+using recipe::AddLight;
+using recipe::AddThrusters;
+using recipe::ColliderRecords;
+using recipe::CreateSmoke;
+using recipe::GiveLooks;
+using recipe::LightSpec;
+using recipe::LoadLoadout;
 
 constexpr float kAreaRadius = 75000.0f;
 constexpr const char* kPlayerLoadout = "Assets/LoadOuts/PlayerArsenal1.xml";
 constexpr const char* kAllyLoadout = "Assets/LoadOuts/AllyArsenal1.xml";
 constexpr const char* kManeuvers[] = {"UpDown", "SideSide", "Spiral", "LoopBack", "LoopDown", "RollRight"};
-
-// A light the ship owns, attached through its bus.
-struct LightSpec {
-  const char* name;  // null: the light's own default name
-  glm::vec4 colour;
-  glm::vec3 offset;
-  float range;
-  bool pulsing = false;
-  float pulseRate = 5.0f;
-};
-
-void AddLight(ObjectManager& om, Ship* ship, const LightSpec& spec) {
-  auto* light = new PointLight;
-  if (spec.name) light->name = spec.name;
-  light->colour = spec.colour;
-  light->offset = spec.offset;
-  light->SetRange(spec.range);
-  light->pulsing = spec.pulsing;
-  light->pulseRate = spec.pulseRate;
-  light->SetPosition(&ship->Position());
-  om.SelfRouted(ship, ev::AddPointLight, light);
-}
-
-// Recipe steps 2 and 3: the main record and the hidden shield bubble.
-void GiveLooks(ObjectManager& om, Ship* ship, const char* texture, const char* mesh, const char* bubbleTexture,
-               const char* bubbleMesh) {
-  ObjectFactory& factory = om.Factory();
-  ship->SetRenderRecord(factory.MakeRecord("Default", texture, mesh));
-  RenderRecord* bubble = factory.MakeRecord("ShieldImpact", bubbleTexture, bubbleMesh);
-  bubble->visible = false;
-  ship->SetShieldBubble(bubble);
-}
-
-// Recipe step 6: a thruster at every pivot, each with the kind's light.
-struct ThrusterKind {
-  std::vector<const char*> pivots;
-  float contribution;
-  int layer;
-  const LightSpec* light;  // offset added to the pivot; null: no light
-};
-
-void AddThrusters(ObjectManager& om, Ship* ship, const ThrusterKind& kind) {
-  AssetManager* assets = om.Assets();
-  std::vector<glm::vec3> pivots;
-  for (const char* key : kind.pivots) pivots.push_back(assets ? assets->GetPivot(key) : glm::vec3(0.0f));
-  const bool subscribed = ship->SubscribeOnce(&om, ev::CreateThruster);
-  for (size_t i = 0; i < pivots.size(); ++i) {
-    if (kind.light) {
-      LightSpec light = *kind.light;
-      light.offset += pivots[i];
-      AddLight(om, ship, light);
-    }
-    ThrusterDesc desc;
-    desc.owner = ship;
-    desc.name = "Player Thruster " + std::to_string(i);
-    desc.aliveEffect = "KV_Particle_Thruster";
-    desc.contribution = kind.contribution;
-    desc.hitPoints = -1.0f;
-    desc.mountOffset = pivots[i];
-    desc.layer = kind.layer;
-    ship->Publish(ev::CreateThruster, &desc);
-  }
-  if (subscribed) ship->Unsubscribe(&om, ev::CreateThruster);
-}
-
-// Recipe step 8: the loadout's weapons and parts come back as creation
-// events on loader, which the manager answers. Each entry builds one
-// weapon or part however often the manager was subscribed before, and what
-// this load subscribed is undone unless it is kept.
-void LoadLoadout(ObjectManager& om, Ship* ship, FileLoader& loader, const char* file,
-                 std::initializer_list<const char*> events, bool keep) {
-  std::vector<const char*> made;
-  for (const char* event : events)
-    if (loader.SubscribeOnce(&om, event)) made.push_back(event);
-  LoadoutShipValues values;
-  ship->FillLoadoutValues(&values);
-  if (loader.LoadLoadout(file, ship, &values, om.Assets())) ship->ApplyLoadoutValues(values);
-  if (!keep)
-    for (const char* event : made) loader.Unsubscribe(&om, event);
-}
-
-// Recipe step 9.
-void ColliderRecords(ObjectManager& om, Ship* ship) {
-  om.Factory().SetColliderRecords(ship, "Wireframe", "UnitCube", "UnitSphere");
-}
-
-// Recipe step 11: the smoke trail that the ship's damage switches on.
-void CreateSmoke(ObjectManager& om, Ship* ship, const char* key, const char* name, const glm::vec3& offset,
-                 bool activate = false) {
-  EffectDesc smoke;
-  smoke.key = key;
-  smoke.name = name;
-  smoke.owner = ship;
-  smoke.attachMode = 1;
-  smoke.localOffset = offset;
-  om.Publish(ev::Event_CreateEmitter, &smoke);
-  if (activate) om.Publish(ev::Event_ActivateEmitter, &smoke);
-}
 
 const LightSpec kPlayerThrusterLight{nullptr, {0.0f, 0.5f, 1.0f, 1.0f}, {0.0f, 40.0f, -20.0f}, 2000.0f};
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "ShipTestSupport.h"
 #include "core/DebugConsole.h"
@@ -20,6 +23,7 @@
 #include "ships/Thruster.h"
 #include "graphics/text/ScreenObject.h"
 #include "world/ObjectLayer.h"
+#include "world/ShipRecipe.h"
 #include "world/ThrusterDesc.h"
 
 using namespace shiptest;
@@ -126,6 +130,204 @@ TEST_F(ShipFactory, HeldFireSendsTheLasersShotsIntoAnAsteroidAheadUntilItGoes) {
   Run(2);
   EXPECT_TRUE(om->GetLayer(ObjectLayer::WorldItems).empty());
   rock->Release("test");
+}
+
+}  // namespace
+
+namespace {
+
+// A loadout file of its own in the content's folder.
+struct LoadoutFile {
+  LoadoutFile(const std::string& name, const std::string& text) : path(ContentFolder() + "/Assets/LoadOuts/" + name) {
+    std::ofstream(path) << text;
+    key = "Assets/LoadOuts/" + name;
+  }
+  ~LoadoutFile() { std::remove(path.c_str()); }
+  static std::string ContentFolder() {
+    const char* env = std::getenv("KESTROVA_CONTENT");
+    return env ? env : ".";
+  }
+  std::string path, key;
+};
+
+constexpr const char* kTwoGunsAndAFlare = R"(<LoadOut>
+  <Weapon><Type value="0"/><AmmoType value="0"/><Damage value="2"/><FireRate value="0.3"/>
+    <Offset>PIVOT_PLAYSHIP_GUN_LEFT</Offset><rotation x="0" y="0" z="0"/><ProjLife value="1"/><Range value="0"/></Weapon>
+  <Weapon><Type value="4"/><AmmoType value="3"/><Damage value="40"/><FireRate value="1"/>
+    <Offset>PIVOT_PLAYSHIP_GUN_RIGHT</Offset><rotation x="0" y="0" z="0"/><ProjLife value="1"/><Range value="0"/></Weapon>
+  <Component><ComType value="0"/><DefType value="0"/></Component>
+  <Stats><Health value="300"/><ShieldStrength value="50"/><ShieldRegen value="2"/><RollSpeed value="1"/>
+    <YawPitchSpeed value="1"/><Caffeine value="0.4"/><Aggression value="0.9"/><Stormtrooper value="0.1"/>
+    <Grouping value="0.2"/></Stats>
+</LoadOut>)";
+
+TEST_F(ShipFactory, ALoadoutThroughTheManagersOwnLoaderBuildsOneWeaponPerEntryAndSubscribesItOnce) {
+  PlayerShip* player = BuildPlayer();
+  ASSERT_NE(player, nullptr);
+  const char* events[] = {"CreateRailGun", "CreateWeapon", "CreateMissileDefense", "CreateSwarmLauncher"};
+  for (const char* e : events) EXPECT_EQ(loader.SubscriptionCount(om.get(), e), 1u) << e << " kept for the player";
+
+  // Another ship's loadout on the same loader, as the heavy's factory reads it.
+  LoadoutFile file("TestTwoGuns.xml", kTwoGunsAndAFlare);
+  auto* other = new Fighter;
+  om->AddObject(other, ObjectLayer::MissionShips);
+  other->Release(ObjectManager::kTag);
+  recipe::LoadLoadout(*om, other, loader, file.key.c_str(),
+                      {"CreateRailGun", "CreateWeapon", "CreateMissileDefense", "CreateTurret"}, false);
+  ASSERT_EQ(other->GetWeapons().size(), 2u) << "one weapon per entry";
+  EXPECT_EQ(other->GetWeapons()[0]->GetType(), ObjectTypeId::LaserGun);
+  EXPECT_EQ(other->GetWeapons()[1]->GetType(), ObjectTypeId::ChargeGun);
+  EXPECT_EQ(other->GetWeapons()[1]->GetDamage(), 40.0f);
+  EXPECT_EQ(other->GetWeapons()[0]->GetProjectileLifetime(), 1.0f);
+  EXPECT_EQ(other->GetMaxHealth(), 300.0f);
+  EXPECT_EQ(other->GetMaxShield(), 50.0f);
+  EXPECT_EQ(other->GetShieldRegenDelay(), 2.0f);
+  EXPECT_FLOAT_EQ(other->GetAggression(), 0.9f) << "an AI ship's personality";
+  for (const char* e : events) EXPECT_EQ(loader.SubscriptionCount(om.get(), e), 1u) << e << " still once";
+  EXPECT_EQ(loader.SubscriptionCount(om.get(), "CreateTurret"), 0u) << "what this load subscribed is withdrawn";
+  EXPECT_EQ(player->GetWeapons().size(), 2u) << "the player's guns are the player's";
+}
+
+TEST_F(ShipFactory, AnAllyJoinsThePlayersWingUntilItIsFullThenFliesFree) {
+  PlayerShip* player = BuildPlayer();
+  ASSERT_NE(player, nullptr);
+  std::vector<Fighter*> allies;
+  for (int i = 0; i < 6; ++i) {
+    SpawnedObjects spawned;
+    glm::mat4 at(1.0f);
+    at[3] = glm::vec4(500.0f * float(i + 1), 0, 0, 1);
+    om->HandleEvent("SpawnAllyFighter", player, &at, i == 4 ? &spawned : nullptr);
+    ASSERT_EQ(om->GetLayer(ObjectLayer::Wingmen).size(), size_t(i + 1));
+    auto* ally = static_cast<Fighter*>(om->GetLayer(ObjectLayer::Wingmen).back());
+    ASSERT_EQ(ally->GetType(), ObjectTypeId::Fighter);
+    allies.push_back(ally);
+    if (i == 4) {
+      ASSERT_EQ(spawned.size(), 1u);
+      EXPECT_EQ(spawned[0], ally);
+    }
+  }
+  EXPECT_EQ(allies[4]->RefCount(), allies[5]->RefCount() + 1) << "the result list holds one more";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(player->GetWingman(i), allies[size_t(i)]);
+    EXPECT_EQ(allies[size_t(i)]->GetLeader(), player);
+    EXPECT_EQ(allies[size_t(i)]->GetState(), Fighter::JoinFormation);
+  }
+  Fighter* free = allies[4];
+  EXPECT_EQ(player->WingSlotOf(free), -1);
+  EXPECT_EQ(free->GetLeader(), nullptr);
+  EXPECT_NE(free->GetState(), Fighter::JoinFormation) << "keeps its own state";
+  EXPECT_EQ(free->GetTeam(), Team::Player);
+  EXPECT_EQ(free->GetPlayer(), player);
+  EXPECT_TRUE(free->IsTargetable());
+  EXPECT_EQ(free->GetAreaRadius(), 75000.0f);
+  EXPECT_EQ(free->GetLeashRadius(), 20000.0f);
+  EXPECT_EQ(free->GetMaxSpeed(), 800.0f) << "one thruster";
+  EXPECT_EQ(free->GetWeapons().size(), 2u) << "the ally loadout's two lasers";
+  EXPECT_EQ(free->GetSensorColliders().size(), 2u);
+  EXPECT_TRUE(free->GetPointLights().empty()) << "an ally's thruster is unlit";
+  EXPECT_EQ(Emitters(effects.Inactive(), "FighterSmokeTrail"), 6);
+  free->Release("default");  // the result list's reference
+}
+
+TEST_F(ShipFactory, AMissingBoundsKeyOrLoadoutFileBuildsTheShipWithoutThem) {
+  // An object manager whose assets lack the bounds, and a loadout that is not there.
+  worldtest::TextureGpu gpu;
+  AssetManager bare(&gpu);
+  FileLoader own;  // outlives the manager, which withdraws from it at its end
+  ObjectManager plain(&renderer, &bare, nullptr, nullptr, &missions, nullptr, nullptr);
+  plain.SetLoader(&own);
+  glm::mat4 at(1.0f);
+  plain.HandleEvent("CreatePlayerShip", &own, &at, nullptr);
+  ASSERT_NE(plain.Player(), nullptr);
+  auto* ship = static_cast<PlayerShip*>(plain.Player());
+  EXPECT_TRUE(ship->GetColliders()->empty());
+  const auto boundsLines = [] {
+    const std::vector<std::string> main = ChannelLines("MAIN");
+    return std::count_if(main.begin(), main.end(),
+                         [](const std::string& l) { return l.find("PlayerShipBounds") != std::string::npos; });
+  };
+  const auto reported = boundsLines();
+  EXPECT_GE(reported, 1);
+  plain.HandleEvent("SpawnAllyFighter", ship, &at, nullptr);
+  EXPECT_EQ(plain.GetLayer(ObjectLayer::Wingmen).size(), 1u);
+  EXPECT_EQ(boundsLines(), reported) << "reported once";
+  auto* rover = new Fighter;
+  plain.AddObject(rover, ObjectLayer::MissionShips);
+  rover->Release(ObjectManager::kTag);
+  recipe::LoadLoadout(plain, rover, own, "Assets/LoadOuts/NoSuchFile.xml", {"CreateWeapon"}, false);
+  EXPECT_TRUE(rover->GetWeapons().empty());
+  const std::vector<std::string> lines = ChannelLines("MAIN");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error: cant find loadOut file"), lines.end());
+  Run(1);
+}
+
+TEST_F(ShipFactory, AGunsLooksAndFireEventFollowItsShot) {
+  PlayerShip* player = BuildPlayer();
+  ASSERT_NE(player, nullptr);
+  const struct {
+    int type, shot;
+    const char* fireEvent;  // null: none
+    const char* mesh;       // null: none
+  } cases[] = {
+      {ObjectTypeId::LaserGun, ObjectTypeId::Bullet, "FireBullet", "Vulcan_Turret"},
+      {ObjectTypeId::ChargeGun, ObjectTypeId::Beam, "FireBeam", "Laser_Turret"},
+      {ObjectTypeId::LaserGun, 12, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    WeaponDesc d;
+    d.objectType = c.type;
+    d.projectileType = c.shot;
+    d.fireInterval = 0.2f;
+    d.damage = 3.0f;
+    d.owner = player;
+    d.mountOffset = glm::vec3(10, 0, 0);
+    const size_t before = player->GetWeapons().size();
+    om->HandleEvent("CreateWeapon", &loader, &d, nullptr);
+    ASSERT_EQ(player->GetWeapons().size(), before + 1);
+    Weapon* gun = player->GetWeapons().back();
+    EXPECT_EQ(gun->GetType(), c.type);
+    for (const char* e : {"FireBullet", "FireBeam", "FireMissile"}) {
+      EXPECT_EQ(gun->IsSubscribed(om.get(), e), c.fireEvent && std::string(e) == c.fireEvent) << e;
+    }
+    EXPECT_EQ(gun->GetRenderRecord()->meshRange, c.mesh ? assets.Get().GetMesh(c.mesh) : nullptr);
+    ASSERT_NE(gun->GetBarrel(), nullptr);
+    EXPECT_EQ(gun->GetBarrel()->GetParent(), player);
+    EXPECT_TRUE(gun->GetBarrel()->UsesOwnRotation());
+    EXPECT_FALSE(gun->UsesOwnRotation());
+    EXPECT_EQ(gun->RefCount(), 3) << "its layer, the ship's list and its heat bar's link is the HUD's";
+  }
+  // Another kind of gun builds nothing here (the launchers come with their own classes).
+  WeaponDesc launcher;
+  launcher.objectType = ObjectTypeId::Weapon;
+  launcher.owner = player;
+  const size_t before = player->GetWeapons().size();
+  om->HandleEvent("CreateWeapon", &loader, &launcher, nullptr);
+  EXPECT_EQ(player->GetWeapons().size(), before);
+}
+
+TEST_F(ShipFactory, OnlyACruisersThrusterIsLitAtItsThrusterPivot) {
+  for (const int type : {ObjectTypeId::Fighter, ObjectTypeId::Cruiser}) {
+    SCOPED_TRACE(type);
+    auto* owner = new worldtest::TestShip(type);
+    om->AddObject(owner, ObjectLayer::MissionShips);
+    owner->Release(ObjectManager::kTag);
+    ThrusterDesc d;
+    d.owner = owner;
+    d.name = "Thruster";
+    d.aliveEffect = "KV_Particle_Thruster";
+    d.contribution = 300.0f;
+    d.layer = ObjectLayer::EnemyParts;
+    om->SelfRouted(owner, "CreateThruster", &d);
+    ASSERT_EQ(owner->GetComponents().size(), 1u);
+    auto* thruster = static_cast<Thruster*>(owner->GetComponents()[0]);
+    EXPECT_EQ(thruster->GetType(), ObjectTypeId::Thruster);
+    EXPECT_EQ(owner->GetMaxSpeed(), 300.0f);
+    EXPECT_EQ(thruster->GetPointLights().size(), type == ObjectTypeId::Cruiser ? 1u : 0u);
+    EXPECT_EQ(thruster->Light() != nullptr, type == ObjectTypeId::Cruiser);
+    EXPECT_FALSE(thruster->GetRenderRecord()->visible);
+    EXPECT_TRUE(thruster->GetColliders()->empty()) << "no bounds key, no collider";
+  }
 }
 
 }  // namespace
