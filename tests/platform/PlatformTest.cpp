@@ -86,6 +86,24 @@ TEST(VirtualKeys, TableOfTheCodesTheGameReads) {
   for (const auto& c : cases) EXPECT_EQ(platform::VirtualKeyFromScancode(c.sc), c.vk) << SDL_GetScancodeName(c.sc);
 }
 
+// Every key the flight and its debug keys read, with the code it must
+// arrive with (both Shift keys as one, keypad digits whatever NumLock says).
+TEST(VirtualKeys, TheFlightsKeysArriveWithTheirWindowsCodes) {
+  const struct {
+    SDL_Scancode sc;
+    int vk;
+  } cases[] = {
+      {SDL_SCANCODE_W, 87},      {SDL_SCANCODE_S, 83},      {SDL_SCANCODE_A, 65},      {SDL_SCANCODE_D, 68},
+      {SDL_SCANCODE_Q, 81},      {SDL_SCANCODE_E, 69},      {SDL_SCANCODE_X, 88},      {SDL_SCANCODE_C, 67},
+      {SDL_SCANCODE_F, 70},      {SDL_SCANCODE_R, 82},      {SDL_SCANCODE_P, 80},      {SDL_SCANCODE_1, 49},
+      {SDL_SCANCODE_2, 50},      {SDL_SCANCODE_3, 51},      {SDL_SCANCODE_4, 52},      {SDL_SCANCODE_LSHIFT, 16},
+      {SDL_SCANCODE_RSHIFT, 16}, {SDL_SCANCODE_SPACE, 32},  {SDL_SCANCODE_DELETE, 46}, {SDL_SCANCODE_KP_0, 96},
+      {SDL_SCANCODE_KP_4, 100},  {SDL_SCANCODE_KP_9, 105},  {SDL_SCANCODE_F4, 115},    {SDL_SCANCODE_F6, 117},
+      {SDL_SCANCODE_F7, 118},    {SDL_SCANCODE_F9, 120},    {SDL_SCANCODE_MINUS, 189},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::VirtualKeyFromScancode(c.sc), c.vk) << SDL_GetScancodeName(c.sc);
+}
+
 struct Message {
   uint32_t msg;
   uintptr_t w;
