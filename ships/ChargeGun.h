@@ -8,8 +8,8 @@
 
 class ChargeGun : public Weapon {
 public:
-  static constexpr uint32_t kChargeSound = 417878903u;
-  static constexpr uint32_t kBeamSound = 2417161398u;
+  static constexpr uint32_t kChargeSound = sound::kPlayCharge;
+  static constexpr uint32_t kBeamSound = sound::kPlayChargeFire;
   static constexpr float kMinimumCharge = 0.5f;  // seconds
   static constexpr float kMaximumCharge = 5.0f;  // seconds
 

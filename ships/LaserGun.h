@@ -7,9 +7,9 @@
 
 class LaserGun : public Weapon {
 public:
-  static constexpr uint32_t kPlayerShotSound = 1088212778u;
-  static constexpr uint32_t kShotSound = 3555674453u;
-  static constexpr uint32_t kOverheatSound = 890346886u;
+  static constexpr uint32_t kPlayerShotSound = sound::kPlayLaserPlayer;
+  static constexpr uint32_t kShotSound = sound::kPlayLaserEnemy;
+  static constexpr uint32_t kOverheatSound = sound::kPlayLaserOverheat;
   static constexpr float kHeatCapacity = 100.0f;
   static constexpr float kHeatPerShot = 0.03f;    // of the capacity
   static constexpr float kCoolingPerStep = 0.06f; // of the capacity

@@ -24,16 +24,16 @@ class Font;
 class PlayerShip : public Ship, public Subscriber {
 public:
   // Sounds (Wwise ids), all on the listener.
-  static constexpr uint32_t kEngineLoopSound = 3596953577u;
-  static constexpr uint32_t kEngineSpeedParameter = 1939102282u;  // 0..100
-  static constexpr uint32_t kThrusterPuffSound = 1472100942u;
-  static constexpr uint32_t kBoostSound = 833546521u;
-  static constexpr uint32_t kBoostStopSound = 607998072u;
-  static constexpr uint32_t kHullRepairSound = 2481001912u;
-  static constexpr uint32_t kMissileFarSound = 281811332u;
-  static constexpr uint32_t kMissileFarStopSound = 3967029101u;
-  static constexpr uint32_t kMissileNearSound = 4084926927u;
-  static constexpr uint32_t kMissileWarningStopSound = 2714751663u;
+  static constexpr uint32_t kEngineLoopSound = sound::kPlayEngineLoop;
+  static constexpr uint32_t kEngineSpeedParameter = sound::kPlayerEngineSpeed;  // 0..100
+  static constexpr uint32_t kThrusterPuffSound = sound::kPlayThrusterPuff;
+  static constexpr uint32_t kBoostSound = sound::kPlayBoost;
+  static constexpr uint32_t kBoostStopSound = sound::kStopBoost;
+  static constexpr uint32_t kHullRepairSound = sound::kPlayHullRepair;
+  static constexpr uint32_t kMissileFarSound = sound::kPlayWarningMissileFar;
+  static constexpr uint32_t kMissileFarStopSound = sound::kStopWarningMissileNear;
+  static constexpr uint32_t kMissileNearSound = sound::kPlayWarningMissileNear;
+  static constexpr uint32_t kMissileWarningStopSound = sound::kStopWarningMissile;
 
   // Steering: the look frame moves at full rate while the hull lags it by
   // less than this numerator (minus 0.01 rad).

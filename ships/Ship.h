@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/GameObject.h"
+#include "core/SoundIds.h"
 #include "ships/DriftGenerator.h"
 #include "ships/Rotation.h"
 
@@ -38,14 +39,14 @@ enum class FormationType : int32_t { Delta = 0, X = 1, Star = 2, Shield = 3 };
 class Ship : public GameObject {
 public:
   // Sounds (Wwise ids).
-  static constexpr uint32_t kShieldFullSound = 78205711u;        // stops the recharge loop
-  static constexpr uint32_t kShieldFullChimeSound = 3290173368u;
-  static constexpr uint32_t kShieldRechargeSound = 904085641u;
-  static constexpr uint32_t kShieldBreakSound = 4185036469u;
-  static constexpr uint32_t kPickUpSound = 271418988u;
-  static constexpr uint32_t kBumpSound = 4185512261u;
-  static constexpr uint32_t kDeathBlastSound = 4079628843u;
-  static constexpr uint32_t kFinalExplosionSound = 3882021984u;
+  static constexpr uint32_t kShieldFullSound = sound::kStopShieldRecharge;
+  static constexpr uint32_t kShieldFullChimeSound = sound::kPlayShieldFull;
+  static constexpr uint32_t kShieldRechargeSound = sound::kPlayShieldRecharge;
+  static constexpr uint32_t kShieldBreakSound = sound::kPlayShieldBreak;
+  static constexpr uint32_t kPickUpSound = sound::kPlayPickup;
+  static constexpr uint32_t kBumpSound = sound::kPlayShipBump;
+  static constexpr uint32_t kDeathBlastSound = sound::kPlayExplosionMedium;
+  static constexpr uint32_t kFinalExplosionSound = sound::kPlayExplosionLarge;
   static constexpr int kWingSlots = 4;
   static constexpr float kRamImmunity = 2.0f;  // seconds
   static constexpr float kDeathBlastInterval = 0.25f;

@@ -7,13 +7,14 @@
 // weapon along its aim.
 
 #include "core/EffectDesc.h"
+#include "core/SoundIds.h"
 #include "ships/Component.h"
 
 class AudioSystemWwise;
 
 class Weapon : public Component {
 public:
-  static constexpr uint32_t kChargeStopSound = 3973699849u;
+  static constexpr uint32_t kChargeStopSound = sound::kStopCharge;
   // All guns of a ship aim at the point this far ahead of it.
   static constexpr float kConvergence = 8000.0f;
 

@@ -179,11 +179,20 @@ void ObjectManager::SelfRouted(Object* target, const char* eventName, void* data
 
 void ObjectManager::DetachLights(GameObject* owner) { owner->DetachAllPointLights(); }
 
-void ObjectManager::StopPlayerInput(PlayerShip* player) {
-  // The input holds the ship once for each event it tells it of.
-  if (!input_) return;
+void ObjectManager::ListenToInput(PlayerShip* player) {
+  if (!input_ || !player || inputPlayer_) return;
   for (const char* event : {ev::KeyDown.name, ev::KeyUp.name, ev::MouseMove.name}) {
-    if (!input_->IsSubscribed(player, event)) continue;
+    input_->Subscribe(player, event);
+    player->AddRef(kTag);  // the input holds the ship
+  }
+  inputPlayer_ = player;
+}
+
+void ObjectManager::StopPlayerInput() {
+  PlayerShip* player = inputPlayer_;
+  if (!player) return;
+  inputPlayer_ = nullptr;
+  for (const char* event : {ev::KeyDown.name, ev::KeyUp.name, ev::MouseMove.name}) {
     input_->Unsubscribe(player, event);
     player->Release(kTag);
   }
@@ -327,13 +336,13 @@ void ObjectManager::QueueEverything(bool clearing) {
           }
         }
       }
-      if (o->GetType() == ObjectTypeId::PlayerShip) {
+      if (o == inputPlayer_) {
         // The player's HUD layer joins here with the HUD manager.
-        auto* player = static_cast<PlayerShip*>(o);
-        StopPlayerInput(player);
+        PlayerShip* player = inputPlayer_;
+        StopPlayerInput();
         player->ReleaseAttachments();
         if (clearing) player->SetHitMarker(nullptr);
-      } else if (o->IsType(ObjectTypeId::AIShip)) {
+      } else if (o->IsType(ObjectTypeId::AIShip) || o->GetType() == ObjectTypeId::PlayerShip) {
         static_cast<Ship*>(o)->ReleaseAttachments();
       } else if (o->GetType() == ObjectTypeId::SpaceStation) {
         StopListening(o);

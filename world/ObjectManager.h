@@ -108,9 +108,12 @@ public:
   void ForgetObject(Object* object) { object->UnsubscribeAll(this); }
   // The input's hold on a station, if it listens: withdrawn and released.
   static void StopListening(Object* station);
-  // The input's hold on the player ship (a reference for each of its three
-  // events): withdrawn and released.
-  void StopPlayerInput(PlayerShip* player);
+  // The player ship hears the input's keys and mouse; the input holds it
+  // once for each of its three events. Once (a second player is ignored).
+  void ListenToInput(PlayerShip* player);
+  // That hold withdrawn and released.
+  void StopPlayerInput();
+  PlayerShip* InputPlayer() const { return inputPlayer_; }
   // Detaches every light of owner.
   static void DetachLights(GameObject* owner);
 
@@ -157,6 +160,7 @@ private:
   CollisionManager collision_;
   std::unique_ptr<ProjectilePools> pools_;
   std::vector<Object*> destroyQueue_;
+  PlayerShip* inputPlayer_ = nullptr;  // the ship the input holds
   std::unordered_set<const Object*> queued_;  // what the destroy queue holds
   int missionProgress_ = 0;
 };

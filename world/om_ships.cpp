@@ -75,12 +75,7 @@ void CreatePlayerShip(ObjectManager& om, const LevelPlacement* placement) {
 
   ship->SubscribeOnce(&om, ev::PlayerHit);
   // The comms panel's "Play" joins here with the missions.
-  if (InputManager* input = om.Input()) {
-    for (const char* event : {ev::KeyDown.name, ev::KeyUp.name, ev::MouseMove.name}) {
-      input->Subscribe(ship, event);
-      ship->AddRef(ObjectManager::kTag);  // the input holds the ship
-    }
-  }
+  om.ListenToInput(ship);
 
   ScreenObject* marker = CreateHitMarker(om);
   ship->SetHitMarker(marker);

@@ -23,6 +23,7 @@
 #include <stb/stb_image_write.h>
 
 #include "GameProcess.h"
+#include "core/SoundIds.h"
 
 using namespace std::chrono_literals;
 
@@ -38,13 +39,19 @@ constexpr auto kQuit = 20s;
 constexpr auto kQuit = 5s;
 #endif
 
-// Sound ids the test listens for.
-constexpr const char* kAsteroidDestroyed = "sound: on 1971650237 Asteroid";
-constexpr const char* kAsteroidGone = "sound: unregister Asteroid";
-constexpr const char* kPlayerShot = "sound: at 1088212778 ";
-constexpr const char* kBoostStart = "sound: listener 833546521 ";
-constexpr const char* kBoostStop = "sound: listener 607998072 ";
-constexpr const char* kFinalExplosion = "sound: at 3882021984 ";
+// What the game prints when it posts a sound (KESTROVA_TRACE_SOUND).
+std::string Posted(const char* how, uint32_t id, const char* object = "") {
+  return std::string("sound: ") + how + " " + std::to_string(id) + " " + object;
+}
+const std::string kAsteroidDestroyed = Posted("on", sound::kPlayAsteroidBreak, "Asteroid");
+const std::string kAsteroidGone = "sound: unregister Asteroid";
+const std::string kPlayerShot = Posted("at", sound::kPlayLaserPlayer);
+const std::string kBoostStart = Posted("listener", sound::kPlayBoost);
+const std::string kBoostStop = Posted("listener", sound::kStopBoost);
+const std::string kFinalExplosion = Posted("at", sound::kPlayExplosionLarge);
+const std::string kEngine = Posted("listener", sound::kPlayEngineLoop);
+// Posted by the ship every frame without a missile warning: a frame of play.
+const std::string kFrame = Posted("listener", sound::kStopWarningMissile);
 
 struct Shot {
   std::vector<uint8_t> rgb;
@@ -144,8 +151,8 @@ TEST_F(Flight, TurningFiringAndBoostingShowInTheViewAndTheAsteroidAheadIsShotDow
   const std::string id = std::to_string(window);
   ASSERT_TRUE(game.WaitForOutput("Level ./Assets/LevelXML.xml: ", kReply)) << game.Output();
   // The engine starts with the ship; a few frames of play follow.
-  ASSERT_TRUE(game.WaitForOutput("sound: listener 3596953577 ", kReply)) << game.Output();
-  ASSERT_TRUE(game.WaitForCount("sound: listener 2714751663 ", 5, kReply)) << game.Output();
+  ASSERT_TRUE(game.WaitForOutput(kEngine, kReply)) << game.Output();
+  ASSERT_TRUE(game.WaitForCount(kFrame, 5, kReply)) << game.Output();
   const Shot start = Capture(window);
 
   // The mouse to the left: the ship turns left, so the scene slides right.
@@ -167,8 +174,8 @@ TEST_F(Flight, TurningFiringAndBoostingShowInTheViewAndTheAsteroidAheadIsShotDow
     const int moves = game.CountOutput("input: MouseMove ");
     ASSERT_TRUE(Xdo("mousemove_relative -- " + std::to_string(step) + " 0"));
     ASSERT_TRUE(game.WaitForCount("input: MouseMove ", moves + 1, kReply)) << game.Output();
-    const int frames = game.CountOutput("sound: listener 2714751663 ");
-    ASSERT_TRUE(game.WaitForCount("sound: listener 2714751663 ", frames + 40, kReply));
+    const int frames = game.CountOutput(kFrame);
+    ASSERT_TRUE(game.WaitForCount(kFrame, frames + 40, kReply));
   }
   turned = Capture(window);
   const int greenBefore = turned.LaserPixels();
@@ -197,8 +204,8 @@ TEST_F(Flight, TurningFiringAndBoostingShowInTheViewAndTheAsteroidAheadIsShotDow
   ASSERT_TRUE(Down(game, "keydown --window " + id + " w", 87)) << game.Output();
   ASSERT_TRUE(Down(game, "keydown --window " + id + " shift", 16)) << game.Output();
   EXPECT_TRUE(game.WaitForOutput(kBoostStart, kReply)) << "the boost's sound";
-  const int shotsBefore = game.CountOutput("sound: listener 2714751663 ");
-  ASSERT_TRUE(game.WaitForCount("sound: listener 2714751663 ", shotsBefore + 6, kReply));
+  const int shotsBefore = game.CountOutput(kFrame);
+  ASSERT_TRUE(game.WaitForCount(kFrame, shotsBefore + 6, kReply));
   const Shot boosting = Capture(window);
   Save(boosting, "ship-flight.png");
   EXPECT_GT(boosting.Difference(turned), 2.0f) << "flying changes the view";

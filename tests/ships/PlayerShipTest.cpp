@@ -385,7 +385,7 @@ TEST_F(PlayerShipTest, AsteroidRules) {
   EXPECT_EQ(hits.Count("PlayerHit"), 0);
   Run(0.3f);
   EXPECT_EQ(hits.Count("PlayerHit"), 1);
-  const std::vector<std::string> lines = ChannelLines("PLAYER");
+  const std::vector<std::string> lines = testsupport::LogLines("PLAYER");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Player has REK'ED with asteroid"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Player has collided with asteroid"), 3);
 }
@@ -476,7 +476,7 @@ TEST_F(PlayerShipTest, MissileWarningBarAndColours) {
   ScreenText::SetPlayerHudVisibleFlag(nullptr);
   Font font;
   font.Load("Assets\\Fonts\\audiowide.fnt", nullptr, 64);
-  EventRecorder quads;
+  testsupport::EventRecorder quads;
   ship.CreateWarningText(&font, &quads);
   ASSERT_NE(ship.WarningBar(), nullptr);
   const struct {

@@ -242,7 +242,7 @@ TEST_F(ShipFactory, AMissingBoundsKeyOrLoadoutFileBuildsTheShipWithoutThem) {
   auto* ship = static_cast<PlayerShip*>(plain.Player());
   EXPECT_TRUE(ship->GetColliders()->empty());
   const auto boundsLines = [] {
-    const std::vector<std::string> main = ChannelLines("MAIN");
+    const std::vector<std::string> main = testsupport::LogLines("MAIN");
     return std::count_if(main.begin(), main.end(),
                          [](const std::string& l) { return l.find("PlayerShipBounds") != std::string::npos; });
   };
@@ -256,7 +256,7 @@ TEST_F(ShipFactory, AMissingBoundsKeyOrLoadoutFileBuildsTheShipWithoutThem) {
   rover->Release(ObjectManager::kTag);
   recipe::LoadLoadout(plain, rover, own, "Assets/LoadOuts/NoSuchFile.xml", {"CreateWeapon"}, false);
   EXPECT_TRUE(rover->GetWeapons().empty());
-  const std::vector<std::string> lines = ChannelLines("MAIN");
+  const std::vector<std::string> lines = testsupport::LogLines("MAIN");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Error: cant find loadOut file"), lines.end());
   Run(1);
 }
@@ -328,6 +328,33 @@ TEST_F(ShipFactory, OnlyACruisersThrusterIsLitAtItsThrusterPivot) {
     EXPECT_FALSE(thruster->GetRenderRecord()->visible);
     EXPECT_TRUE(thruster->GetColliders()->empty()) << "no bounds key, no collider";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShipFactory, ClearingTheWorldLetsThePlayerShipGoWithEverythingItHeld) {
+  PlayerShip* ship = BuildPlayer();
+  ASSERT_NE(ship, nullptr);
+  EXPECT_TRUE(input.IsSubscribed(ship, "KeyDown"));
+  EXPECT_TRUE(input.IsSubscribed(ship, "MouseMove"));
+  ship->AddRef("test");
+  ScreenObject* marker = ship->GetHitMarker();
+  marker->AddRef("test");
+  om->Clear();
+  Run(2);
+  effects.Clear();  // the effects' hold on their owners
+  EXPECT_FALSE(input.IsSubscribed(ship, "KeyDown"));
+  EXPECT_FALSE(input.IsSubscribed(ship, "KeyUp"));
+  EXPECT_FALSE(input.IsSubscribed(ship, "MouseMove"));
+  EXPECT_EQ(om->Player(), nullptr);
+  EXPECT_EQ(ship->GetHitMarker(), nullptr);
+  EXPECT_TRUE(ship->GetWeapons().empty());
+  EXPECT_EQ(ship->RefCount(), 1) << "only the test's reference is left";
+  EXPECT_EQ(marker->RefCount(), 1);
+  marker->Release("test");
+  ship->Release("test");
 }
 
 }  // namespace

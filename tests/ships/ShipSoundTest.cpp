@@ -87,7 +87,7 @@ TEST_F(ShipSounds, TheMissileWarningPlaysOneVoiceAFrameUntilItStops) {
   ScreenText::SetPlayerHudVisibleFlag(nullptr);
   Font font;
   font.Load("Assets\\Fonts\\audiowide.fnt", nullptr, 64);
-  EventRecorder quads;
+  testsupport::EventRecorder quads;
   ship->CreateWarningText(&font, &quads);
   // The far stage, re-posted every frame while the bar is 10 long.
   for (int i = 0; i < 60; ++i) {
