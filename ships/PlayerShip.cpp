@@ -211,7 +211,7 @@ void PlayerShip::Update(float dt) {
     Ship::Update(dt);
     UpdateCamera(dt);
     const float speedShare = maxSpeed_ > 0.0f ? std::min(1.0f, GetSpeed() / maxSpeed_) : 0.0f;
-    AudioSystemWwise::SetRTPCValue(kEngineSpeedParameter, speedShare * 100.0f);
+    if (Audio()) AudioSystemWwise::SetRTPCValue(kEngineSpeedParameter, speedShare * 100.0f);
     if (maxBoostFuel_ <= 0.0f || boostFuel_ / maxBoostFuel_ <= 0.0f) Sound(kBoostStopSound);
   }
   CoolAsteroidHits(dt);
