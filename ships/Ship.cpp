@@ -391,6 +391,9 @@ void Ship::SetShieldBubble(RenderRecord* record) {
   if (record == shieldBubble_) return;
   delete shieldBubble_;
   shieldBubble_ = record;
+  // The flash's shape from the start: a hit without a touch (a rail beam,
+  // the debug keys) shows the bubble too.
+  if (shieldBubble_) shieldBubble_->vertexBlock[kBubbleShapeRow] = kBubbleShape;
 }
 
 int Ship::WingSlotOf(const Ship* wingman) const {

@@ -318,6 +318,8 @@ TEST_F(ShipTest, APickUpIsCollectedIntoTheCargo) {
 
 TEST_F(ShipTest, TheBubbleMarksWhereTheOtherTouchedIt) {
   Bubbled ship;
+  EXPECT_EQ(ship.GetShieldBubble()->vertexBlock[2], glm::vec4(85, 40, 60, 75))
+      << "the flash's shape from the start, for hits without a touch";
   const glm::vec3 at(1000.0f, 0.0f, 0.0f);
   ship.SetPosition(&at);
   Bullet shot;
