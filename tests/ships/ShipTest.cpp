@@ -328,6 +328,9 @@ TEST_F(ShipTest, TheBubbleMarksWhereTheOtherTouchedIt) {
   BoundingSphere sphere;
   sphere.radius = 60.0f;
   shot.AddSphereCollider(&sphere, false);
+  BoundingOrientedBox aside;  // a volume the ray misses: it moves nothing
+  aside.center = glm::vec3(5000.0f, 0.0f, 0.0f);
+  shot.AddBoxCollider(&aside, false);
   const glm::vec3 shotAt = at + glm::vec3(0.0f, 0.0f, 200.0f);
   shot.SetPosition(&shotAt);
   ship.OnCollision(&shot, nullptr, nullptr);
