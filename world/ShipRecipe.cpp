@@ -14,14 +14,14 @@
 
 namespace recipe {
 
-void AddLight(ObjectManager& om, Ship* ship, const LightSpec& spec) {
+void AddLight(ObjectManager& om, Ship* ship, const LightDesc& desc) {
   auto* light = new PointLight;
-  if (spec.name) light->name = spec.name;
-  light->colour = spec.colour;
-  light->offset = spec.offset;
-  light->SetRange(spec.range);
-  light->pulsing = spec.pulsing;
-  light->pulseRate = spec.pulseRate;
+  if (desc.name) light->name = desc.name;
+  light->colour = desc.colour;
+  light->offset = desc.offset;
+  light->SetRange(desc.range);
+  light->pulsing = desc.pulsing;
+  light->pulseRate = desc.pulseRate;
   light->SetPosition(&ship->Position());
   om.SelfRouted(ship, ev::AddPointLight, light);
 }
@@ -42,7 +42,7 @@ void AddThrusters(ObjectManager& om, Ship* ship, const ThrusterKind& kind) {
   const bool subscribed = ship->SubscribeOnce(&om, ev::CreateThruster);
   for (size_t i = 0; i < pivots.size(); ++i) {
     if (kind.light) {
-      LightSpec light = *kind.light;
+      LightDesc light = *kind.light;
       light.offset += pivots[i];
       AddLight(om, ship, light);
     }

@@ -16,7 +16,7 @@ class Ship;
 namespace recipe {
 
 // A light the ship owns, attached through its bus ("AddPointLight").
-struct LightSpec {
+struct LightDesc {
   const char* name;  // null: the light's own default name
   glm::vec4 colour;
   glm::vec3 offset;  // in the ship's frame
@@ -24,7 +24,7 @@ struct LightSpec {
   bool pulsing = false;
   float pulseRate = 5.0f;
 };
-void AddLight(ObjectManager& om, Ship* ship, const LightSpec& spec);
+void AddLight(ObjectManager& om, Ship* ship, const LightDesc& desc);
 
 // The main record ("Default" with the texture and mesh) and the hidden
 // shield bubble ("ShieldImpact").
@@ -37,7 +37,7 @@ struct ThrusterKind {
   std::vector<const char*> pivots;
   float contribution;  // to the ship's top speed, each
   int layer;           // of the thrusters
-  const LightSpec* light;  // offset added to the pivot; null: no light
+  const LightDesc* light;  // offset added to the pivot; null: no light
 };
 void AddThrusters(ObjectManager& om, Ship* ship, const ThrusterKind& kind);
 

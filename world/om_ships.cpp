@@ -33,7 +33,7 @@ using recipe::AddThrusters;
 using recipe::ColliderRecords;
 using recipe::CreateSmoke;
 using recipe::GiveLooks;
-using recipe::LightSpec;
+using recipe::LightDesc;
 using recipe::LoadLoadout;
 
 constexpr float kAreaRadius = 75000.0f;
@@ -41,7 +41,7 @@ constexpr const char* kPlayerLoadout = "Assets/LoadOuts/PlayerArsenal1.xml";
 constexpr const char* kAllyLoadout = "Assets/LoadOuts/AllyArsenal1.xml";
 constexpr const char* kManeuvers[] = {"UpDown", "SideSide", "Spiral", "LoopBack", "LoopDown", "RollRight"};
 
-const LightSpec kPlayerThrusterLight{nullptr, {0.0f, 0.5f, 1.0f, 1.0f}, {0.0f, 40.0f, -20.0f}, 2000.0f};
+const LightDesc kPlayerThrusterLight{nullptr, {0.0f, 0.5f, 1.0f, 1.0f}, {0.0f, 40.0f, -20.0f}, 2000.0f};
 
 // The hit marker: a quad at the centre of the screen that the ship moves
 // where its shots land.
