@@ -18,13 +18,17 @@ void Flare::Update(float dt) {
     trail.scale = 0.5f;
     Publish(ev::Event_CreateEmitter, &trail);
     trailCreated = true;
-    if (audio) audio->PostEventAt(kLaunchSound, &position);
   }
   if (!active) {
     Deactivate();
     return;
   }
   clock += dt;
+  if (!trailActive) {
+    // A new flight of a pooled flare: heard every time, at full speed again.
+    if (audio) audio->PostEventAt(kLaunchSound, &position);
+    speed = kLaunchSpeed;
+  }
   ActivateTrailOnce();
   if (speed > 0.0f) speed -= dt * 0.5f;
   RotateTowards(&launchDirection, 1.0f);

@@ -10,6 +10,7 @@ class Flare : public Projectile {
 public:
   static constexpr uint32_t kLaunchSound = sound::kPlayFlareLaunch;
   static constexpr uint32_t kBurnOutSound = sound::kPlayFlareBurnout;
+  static constexpr float kLaunchSpeed = 100.0f;
 
   Flare();
 
@@ -27,7 +28,7 @@ public:
 private:
   void BurnOut();
 
-  float speed = 100.0f;  // units per second, 0.5 less each second of flight
+  float speed = kLaunchSpeed;  // units per second, 0.5 less each second of flight
   glm::vec3 launchDirection{0.0f};
   int32_t shooterType = 0;
   float clock = 0.0f;

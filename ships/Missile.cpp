@@ -6,6 +6,7 @@
 #include "core/AudioSystemWwise.h"
 #include "core/Events.h"
 #include "ships/Flare.h"
+#include "ships/PlayerShip.h"
 
 namespace {
 bool Alive(const Object* o) {
@@ -42,7 +43,9 @@ void Missile::Update(float dt) {
     Deactivate();
     return;
   }
-  // The player's incoming-missile warning belongs to the player ship.
+  // The player's incoming-missile warning.
+  if (target && target->GetType() == ObjectTypeId::PlayerShip)
+    static_cast<PlayerShip*>(target)->WarnOfMissile(glm::distance(target->Position(), position));
   ActivateTrailOnce();
   if (target && target->IsType(ObjectTypeId::GameObject) && !static_cast<GameObject*>(target)->IsAlive())
     SetTarget(nullptr);

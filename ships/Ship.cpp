@@ -11,6 +11,7 @@
 #include "core/Events.h"
 #include "graphics/readers/LoadoutTypes.h"
 #include "ships/Component.h"
+#include "ships/MissileDefense.h"
 #include "ships/Weapon.h"
 
 namespace {
@@ -74,6 +75,14 @@ void Ship::Update(float dt) {
   timeSinceFire_ += dt;
   drift_.Step(dt);
   clock += dt;
+  // Without a weapon the flare defences reload slowly.
+  if (weapons_.empty()) {
+    for (Component* part : components_) {
+      if (part->GetType() != ObjectTypeId::MissileDefense) continue;
+      auto* defence = static_cast<MissileDefense*>(part);
+      if (defence->GetDefenseType() == MissileDefense::kFlares) defence->SetReloadTime(MissileDefense::kUnarmedReload);
+    }
+  }
 
   if (dying_) {
     Die(dt);
@@ -479,6 +488,38 @@ void Ship::FireSecondaries() {
   for (size_t i = 0; i < weapons_.size(); ++i) {
     const int type = weapons_[i]->GetProjectileType();
     if (type == ObjectTypeId::Missile || type == ObjectTypeId::Rail_Laser) weapons_[i]->Fire();
+  }
+}
+
+void Ship::DeployPulse() {
+  constexpr int kArmChance = 40;       // rand() % 100 at most this arms the salvo
+  constexpr float kRetryDelay = 2.0f;  // seconds after a failed roll
+  // A pulse's answer may change the parts; walk a copy.
+  const std::vector<Component*> parts = components_;
+  for (Component* part : parts) {
+    if (part->GetType() != ObjectTypeId::MissileDefense) continue;
+    auto* defence = static_cast<MissileDefense*>(part);
+    Ship* owner = defence->GetParent();
+    if (!owner || !owner->IsAlive() || owner->IsDying() || !defence->IsAvailable()) continue;
+    if (defence->GetDefenseType() == MissileDefense::kPulse) {
+      defence->Publish(ev::DeployPulse, defence);
+      defence->SetNextAvailableTime(defence->GetClock() + defence->GetReloadTime());
+      continue;
+    }
+    if (defence->GetDefenseType() != MissileDefense::kFlares) continue;
+    if (!owner->IsType(ObjectTypeId::AIShip)) {
+      defence->ArmSalvo();
+      continue;
+    }
+    if (defence->HasRolled() && defence->GetClock() > defence->GetRetryTime()) defence->SetRolled(false);
+    if (defence->HasRolled() || !(defence->GetClock() > defence->GetRetryTime())) continue;
+    const int roll = std::rand() % 100;
+    defence->SetRolled(true);
+    if (roll <= kArmChance) {
+      defence->ArmSalvo();
+    } else {
+      defence->SetRetryTime(defence->GetClock() + kRetryDelay);
+    }
   }
 }
 

@@ -104,8 +104,10 @@ public:
   // rail beams, asked to fire now.
   void FirePrimaries();
   void FireSecondaries();
-  // Triggers the countermeasures (the missile defences join with them).
-  void DeployPulse() {}
+  // Triggers the countermeasures: every missile defence whose reload is over
+  // (while the ship lives) fires its salvo or announces its pulse; an AI
+  // ship's flare defence first rolls for it (41 in 100, else it waits 2 s).
+  void DeployPulse();
 
   // The throttle as shown and matched by wingmen (a rand() call while boosting).
   float GetApparentThrottle() const;
