@@ -7,7 +7,8 @@
 class ObjectManager;
 
 // "FireBullet", "FireBeam", "FireMissile", "DeployMissile", "DeployFlares",
-// "InActiveProjectile", "TestMissile", "HitByRail" (om_projectiles.cpp).
+// "InActiveProjectile", "FireRailLaser", "TestMissile", "HitByRail"
+// (om_projectiles.cpp).
 void RegisterProjectileRows(ObjectManager& manager);
 // "DestroyGameObject", "KillPlayer", "PlayerDeath", "PlayerRespawn",
 // "PlayerHit", "FadeTransition" and the eight effect relays (om_destruction.cpp).
@@ -20,7 +21,9 @@ void RegisterWorldObjectRows(ObjectManager& manager);
 // "CreatePlayerShip", "SpawnAllyFighter" and the ship recipe they share
 // (om_ships.cpp).
 void RegisterShipRows(ObjectManager& manager);
-// "CreateWeapon": laser and charge guns with their barrels (om_weapons.cpp).
+// "CreateWeapon" (laser and charge guns and missile launchers with their
+// barrels), "CreateRailGun", "CreateSwarmLauncher", "CreateTurret",
+// "CreateMissileDefense" (om_weapons.cpp).
 void RegisterWeaponRows(ObjectManager& manager);
 // "CreateThruster" (om_cruisers.cpp).
 void RegisterCruiserRows(ObjectManager& manager);

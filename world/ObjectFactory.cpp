@@ -7,7 +7,12 @@
 #include "ships/ChargeGun.h"
 #include "ships/Fighter.h"
 #include "ships/LaserGun.h"
+#include "ships/MissileDefense.h"
+#include "ships/MissileLauncher.h"
 #include "ships/PlayerShip.h"
+#include "ships/RailGun.h"
+#include "ships/SwarmLauncher.h"
+#include "ships/Turret.h"
 #include "ui/SpaceStation.h"
 #include "world/Asteroid.h"
 #include "world/PickUp.h"
@@ -163,8 +168,10 @@ Weapon* ObjectFactory::CreateWeapon(const WeaponDesc& desc) {
     case ObjectTypeId::ChargeGun:
       weapon = new ChargeGun(desc.fireInterval, desc.damage, desc.projectileType, desc.owner, desc.mountOffset);
       break;
+    case ObjectTypeId::MissileLauncher:
+      weapon = new MissileLauncher(desc.fireInterval, desc.damage, desc.projectileType, desc.owner, desc.mountOffset);
+      break;
     default:
-      // The missile launcher joins here with the heavy weapons.
       return nullptr;
   }
   // The loadout's lifetime of the gun's shots ("ProjLife"; 0 leaves the
@@ -176,4 +183,74 @@ Weapon* ObjectFactory::CreateWeapon(const WeaponDesc& desc) {
     desc.owner->AddWeapon(weapon);
   }
   return weapon;
+}
+
+RailGun* ObjectFactory::CreateRailGun(const WeaponDesc& desc) {
+  auto* gun = new RailGun(desc.fireInterval, desc.damage, desc.projectileType, desc.owner, desc.mountOffset,
+                          RailGun::kDefaultBeamRadius, RailGun::kDefaultChargeTime);
+  gun->SetProjectileLifetime(desc.projectileLife);
+  if (desc.owner) desc.owner->AddWeapon(gun);
+  return gun;
+}
+
+SwarmLauncher* ObjectFactory::CreateSwarmLauncher(const WeaponDesc& desc, ObjectManager* manager) {
+  auto* launcher = new SwarmLauncher(desc.fireInterval, desc.damage, desc.projectileType, desc.owner, desc.mountOffset);
+  launcher->SetProjectileLifetime(desc.projectileLife);
+  launcher->SetLockRange(desc.range);
+  launcher->SetMaxLocks(SwarmLauncher::kMaxLocks);
+  launcher->SetObjectManager(manager);
+  if (desc.owner) desc.owner->AddWeapon(launcher);
+  return launcher;
+}
+
+bool ObjectFactory::MeshSphere(const std::string& meshKey, BoundingSphere* out) const {
+  if (!assets_ || !assets_->HasMesh(meshKey)) return false;
+  const MeshRange* range = assets_->GetMesh(meshKey);
+  const std::vector<Vertex>& vertices = assets_->SharedVertices();
+  const auto first = static_cast<size_t>(range->baseVertex);
+  const auto count = static_cast<size_t>(range->vertexCount);
+  if (count == 0 || first + count > vertices.size()) return false;
+  glm::vec3 low(vertices[first].position[0], vertices[first].position[1], vertices[first].position[2]);
+  glm::vec3 high = low;
+  for (size_t i = first; i < first + count; ++i) {
+    const glm::vec3 p(vertices[i].position[0], vertices[i].position[1], vertices[i].position[2]);
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  out->center = 0.5f * (low + high);
+  out->radius = 0.5f * glm::length(high - low);
+  return true;
+}
+
+Turret* ObjectFactory::CreateTurret(const WeaponDesc& desc, float turnRate, float range) {
+  auto* turret = new Turret(desc.fireInterval, desc.damage, desc.projectileType, desc.owner, desc.mountOffset);
+  turret->SetHealth(desc.hitPoints);
+  turret->SetMaxHealth(desc.hitPoints);
+  // Shots must be able to reach it: one solid sphere around its mesh.
+  BoundingSphere hull;
+  if (MeshSphere(desc.shape, &hull)) {
+    turret->AddSphereCollider(&hull, false);
+    turret->GetProxy()->radius = hull.radius;  // the row scales it with the owner
+  }
+  turret->SetTurnRate(turnRate);
+  turret->SetRange(range);
+  if (desc.owner) desc.owner->AddComponent(turret);
+  return turret;
+}
+
+MissileDefense* ObjectFactory::CreateMissileDefense(Ship* owner, int defenseType) {
+  if (!owner || !owner->IsType(ObjectTypeId::Ship)) {
+    LogLineTo("stuff", "MissileDefense Creation: Owner is not a Ship Object");
+    return nullptr;
+  }
+  if (defenseType != MissileDefense::kFlares && defenseType != MissileDefense::kPulse) {
+    LogLineTo("stuff", "MissileDefense Creation: Defense Type is invalid");
+    return nullptr;
+  }
+  auto* defence = new MissileDefense;
+  owner->AddComponent(defence);
+  defence->SetParent(owner);
+  defence->SetDefenseType(defenseType);
+  if (owner->IsType(ObjectTypeId::AIShip)) defence->SetReloadTime(MissileDefense::kAiReload);
+  return defence;
 }

@@ -14,6 +14,12 @@
 class AssetManager;
 class Asteroid;
 class Fighter;
+class MissileDefense;
+class ObjectManager;
+class RailGun;
+class Ship;
+class SwarmLauncher;
+class Turret;
 class PickUp;
 class PlayerShip;
 class SpaceStation;
@@ -40,11 +46,24 @@ public:
   // fighter also gets its two sensor boxes (identity orientation).
   PlayerShip* CreatePlayerShip(const LevelPlacement& placement);
   Fighter* CreateFighter(const LevelPlacement& placement);
-  // A laser gun (object type 21) or a charge gun (23) on the request's
-  // owner with the request's interval, damage, shot, offset and shot
-  // lifetime, turned as the owner and added to its weapons; null for the
-  // other types.
+  // A laser gun (object type 21), a missile launcher (22) or a charge gun
+  // (23) on the request's owner with the request's interval, damage, shot,
+  // offset and shot lifetime, turned as the owner and added to its weapons;
+  // null for the other types.
   Weapon* CreateWeapon(const WeaponDesc& desc);
+  // A rail gun (beam radius 10, charge time 5) with the request's shot life,
+  // added to the owner's weapons.
+  RailGun* CreateRailGun(const WeaponDesc& desc);
+  // A swarm launcher locking within the request's range, at most 20 ships,
+  // its candidates from manager; added to the owner's weapons.
+  SwarmLauncher* CreateSwarmLauncher(const WeaponDesc& desc, ObjectManager* manager);
+  // A turret with the request's hit points and a solid sphere around its
+  // mesh (the request's shape), added to the owner's parts.
+  Turret* CreateTurret(const WeaponDesc& desc, float turnRate, float range);
+  // A missile defence of type 16 (flares) or 17 (pulse) on a ship, added
+  // to its parts (reload 14 s on an AI ship); null, and a line on "stuff",
+  // for another owner or type.
+  MissileDefense* CreateMissileDefense(Ship* owner, int defenseType);
 
   // A solid box collider for every box of the bounds key, in list order.
   // A key the manifest lacks (or an empty list) builds none; a missing key
@@ -63,6 +82,9 @@ public:
                           const char* texture = nullptr) const;
 
   AssetManager* Assets() const { return assets_; }
+  // The sphere around a mesh's vertices (model space); false when the mesh
+  // has none.
+  bool MeshSphere(const std::string& meshKey, BoundingSphere* out) const;
 
 private:
   void ReportOnce(const std::string& key, const std::string& text);

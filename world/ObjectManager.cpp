@@ -14,6 +14,7 @@
 #include "ships/PlayerShip.h"
 #include "ships/Projectile.h"
 #include "ships/Ship.h"
+#include "ships/Turret.h"
 #include "ui/FadeEffect.h"
 #include "ui/SpaceStation.h"
 #include "world/EventRows.h"
@@ -292,6 +293,10 @@ void ObjectManager::SubmitRenderRecords(Renderer* renderer) {
         // The player's lock record joins here with the player ship.
         RenderRecord* bubble = static_cast<Ship*>(o)->GetShieldBubble();
         if (bubble && bubble->visible) renderer->AddToRenderList(bubble);
+      } else if (o->GetType() == ObjectTypeId::Turret) {
+        // A turret's barrels are a second mesh, drawn with it.
+        RenderRecord* barrels = static_cast<Turret*>(o)->GetBarrelRecord();
+        if (barrels && barrels->visible && barrels->shaderSet) renderer->AddToRenderList(barrels);
       }
     }
   }

@@ -18,6 +18,7 @@
 #include "graphics/text/ScreenObject.h"
 #include "ships/Component.h"
 #include "ships/Ship.h"
+#include "ships/SwarmLauncher.h"
 #include "ui/FadeEffect.h"
 #include "ui/SpaceStation.h"
 #include "world/EventRows.h"
@@ -30,23 +31,35 @@ constexpr uint32_t kPlayerDeathSound = sound::kPlayExplosionLarge;
 constexpr const char* kDeathExplosion = "DeathExplosion";
 
 // What an object of its kind holds on to besides the lists.
-void Unhook(Object* object) {
+// A swarm launcher stops hearing the button; each subscription's hold goes.
+void StopListening(ObjectManager& om, SwarmLauncher* launcher) {
+  InputManager* input = om.Input();
+  if (!input) return;
+  for (const char* e : {ev::KeyUp.name, ev::KeyDown.name}) {
+    if (!input->IsSubscribed(launcher, e)) continue;
+    input->Unsubscribe(launcher, e);
+    launcher->Release(ObjectManager::kTag);
+  }
+}
+
+void Unhook(ObjectManager& om, Object* object) {
   if (object->IsType(ObjectTypeId::Component)) static_cast<Component*>(object)->SetParent(nullptr);
   if (object->IsType(ObjectTypeId::Ship)) {
     static_cast<Ship*>(object)->ReleaseAttachments();
   } else if (object->GetType() == ObjectTypeId::SpaceStation) {
     ObjectManager::StopListening(object);  // and the input's hold released
   } else if (object->IsType(ObjectTypeId::Weapon) || object->IsType(ObjectTypeId::MissileDefense)) {
-    // The station menu, buttons, markers and swarm launchers give up their
-    // input here with their classes. A rail beam needs nothing: it leaves
-    // through the queue like everything else.
+    // The station menu, buttons and markers give up their input here with
+    // their classes. A rail beam needs nothing: it leaves through the queue
+    // like everything else.
+    if (object->GetType() == ObjectTypeId::SwarmLauncher) StopListening(om, static_cast<SwarmLauncher*>(object));
     if (Object* widget = static_cast<Component*>(object)->GetHudWidget()) widget->Publish(ev::DestroyGameObject, widget);
   }
 }
 
 void Destroy(ObjectManager& om, Object* object) {
   if (!object) return;
-  Unhook(object);
+  Unhook(om, object);
   if (object->IsType(ObjectTypeId::GameObject)) {
     auto* g = static_cast<GameObject*>(object);
     if (!object->IsType(ObjectTypeId::Projectile)) om.Publish(ev::GainMoney, g->GetRewardAddress());

@@ -15,9 +15,12 @@
 #include "ships/Component.h"
 #include "ships/Flare.h"
 #include "ships/Missile.h"
+#include "ships/RailGun.h"
+#include "ships/Rail_Laser.h"
 #include "ships/Ship.h"
 #include "ships/Weapon.h"
 #include "world/EventRows.h"
+#include "world/ObjectFactory.h"
 #include "world/ObjectLayer.h"
 #include "world/ObjectManager.h"
 #include "world/ProjectilePools.h"
@@ -238,6 +241,32 @@ void TestMissile(ObjectManager& om, const glm::quat* orientation, Publisher* sen
   om.Pools().Launch(missile, ObjectLayer::EnemyShots);
 }
 
+// A rail gun's charge began: its visible beam, not pooled, goes when spent.
+void FireRailLaser(ObjectManager& om, Publisher* sender) {
+  if (!sender || ObjectOf(sender)->GetType() != ObjectTypeId::RailGun) return;
+  auto* gun = static_cast<RailGun*>(ObjectOf(sender));
+  Ship* shooter = gun->GetParent();
+  if (!shooter) return;
+  auto* beam = new Rail_Laser(gun);
+  const bool enemy = shooter->GetTeam() == Team::Enemy;
+  beam->SetRenderRecord(om.Factory().MakeRecord("AlwaysLit", enemy ? "red" : "green", "RailBeam"));
+  beam->GetRenderRecord()->world = glm::mat4(1.0f);
+  beam->GetRenderRecord()->visible = true;
+  const glm::vec3 unit(1.0f);
+  beam->SetScale(&unit);
+  int layer = ObjectLayer::EnemyShots;
+  if (shooter->GetTeam() == Team::Player) {
+    layer = shooter->GetType() == ObjectTypeId::PlayerShip ? ObjectLayer::PlayerShots : ObjectLayer::FriendlyShots;
+    beam->SetTeam(Team::Player);
+    beam->SetFriendly(true);
+  } else {
+    beam->SetTeam(Team::Enemy);
+    beam->SetFriendly(false);
+  }
+  beam->SubscribeOnce(&om, ev::InActiveProjectile);
+  om.Pools().LaunchUnpooled(beam, layer);
+}
+
 void HitByRail(GameObject* target, Publisher* sender) {
   if (!target || !sender || !target->IsAlive()) return;
   target->TakeDamage(ObjectOf(sender)->IsType(ObjectTypeId::GameObject)
@@ -263,5 +292,6 @@ void RegisterProjectileRows(ObjectManager& om) {
   rows.On(ev::DeployFlares, [&om](glm::vec3* d, Publisher* s, void*) { DeployFlares(om, d, s); });
   rows.On(ev::InActiveProjectile, [&om](void*, Publisher* s, void*) { InActive(om, s); });
   rows.On(ev::TestMissile, [&om](glm::quat* q, Publisher* s, void*) { TestMissile(om, q, s); });
+  rows.On(ev::FireRailLaser, [&om](Weapon*, Publisher* s, void*) { FireRailLaser(om, s); });
   rows.On(ev::HitByRail, [](GameObject* target, Publisher* s, void*) { HitByRail(target, s); });
 }

@@ -72,11 +72,12 @@ TEST_F(ShipFactory, ThePlayerShipIsBuiltWithItsLooksLightsThrustersAndLoadout) {
   // One thruster: the top speed is the thrusters' contributions.
   ASSERT_EQ(CountOf(*om, ObjectLayer::FriendlyParts, ObjectTypeId::Thruster), 1);
   EXPECT_EQ(ship->GetMaxSpeed(), 800.0f);
-  // The loadout's two lasers (the missile launcher and the flares come with
-  // their own classes); its stats.
+  // The loadout's two lasers, its missile launcher and its flares; its stats.
   EXPECT_EQ(CountOf(*om, ObjectLayer::Weapons, ObjectTypeId::LaserGun), 2);
-  EXPECT_EQ(CountOf(*om, ObjectLayer::Weapons, ObjectTypeId::Component), 2) << "a barrel for each";
-  EXPECT_EQ(ship->GetWeapons().size(), 2u);
+  EXPECT_EQ(CountOf(*om, ObjectLayer::Weapons, ObjectTypeId::MissileLauncher), 1);
+  EXPECT_EQ(CountOf(*om, ObjectLayer::Weapons, ObjectTypeId::Component), 3) << "a barrel for each";
+  EXPECT_EQ(ship->GetWeapons().size(), 3u);
+  EXPECT_EQ(CountOf(*om, ObjectLayer::PlayerParts, ObjectTypeId::MissileDefense), 1);
   EXPECT_EQ(ship->GetMaxHealth(), 200.0f);
   EXPECT_EQ(ship->GetRollSpeed(), 2.5f);
   EXPECT_EQ(ship->GetTurnRate(), 1.6f);
@@ -185,7 +186,7 @@ TEST_F(ShipFactory, ALoadoutThroughTheManagersOwnLoaderBuildsOneWeaponPerEntryAn
   EXPECT_FLOAT_EQ(other->GetAggression(), 0.9f) << "an AI ship's personality";
   for (const char* e : events) EXPECT_EQ(loader.SubscriptionCount(om.get(), e), 1u) << e << " still once";
   EXPECT_EQ(loader.SubscriptionCount(om.get(), "CreateTurret"), 0u) << "what this load subscribed is withdrawn";
-  EXPECT_EQ(player->GetWeapons().size(), 2u) << "the player's guns are the player's";
+  EXPECT_EQ(player->GetWeapons().size(), 3u) << "the player's guns are the player's";
 }
 
 TEST_F(ShipFactory, AnAllyJoinsThePlayersWingUntilItIsFullThenFliesFree) {

@@ -682,7 +682,9 @@ void BuildModels(std::vector<ModelAsset>& models, std::vector<BoundsAsset>& boun
              kMetal, glm::mat4_cast(r));
     }
     models.push_back({"Models/Missile.fbx", "missileMesh", m.mesh, {}});
-    models.push_back({"Models/RailBeam.fbx", "RailBeam", Cylinder(1, 1, 0, 1, 16, true, {0, 0, 1, 1}), {}});
+    // The rail beam: unit length along +z about its centre (the beam scales it
+    // to its length and places its centre half way along).
+    models.push_back({"Models/RailBeam.fbx", "RailBeam", Cylinder(1, 1, -0.5f, 0.5f, 16, true, {0, 0, 1, 1}), {}});
     Mesh centred;
     centred.Append(Cylinder(1, 1, -1, 1, 16, true, {0, 0, 1, 1}), glm::mat4_cast(AlongY()));
     models.push_back({"Models/CenteredCylinder.fbx", "CenteredCylinder", centred, {}});
