@@ -246,6 +246,31 @@ TEST_F(Factories, TurretsTakeTheirShapeBarrelsColliderTeamAndTheirOwnersPartLaye
   }
 }
 
+TEST_F(Factories, ALoadoutTurretOutlivesItsHeavyForTheRestOfTheFrame) {
+  auto* heavy = Owner(ObjectTypeId::Heavy, Team::Enemy);
+  heavy->SetHealth(100.0f);
+  heavy->SetShield(0.0f);
+  WeaponDesc d = Desc(ObjectTypeId::Turret, ObjectTypeId::Bullet, heavy);
+  d.shape = "Cylinder";
+  d.team = Team::Enemy;
+  d.hitPoints = 50.0f;
+  om->HandleEvent(ev::CreateTurret, heavy, &d, nullptr);
+  auto* turret = Only<Turret>(*om, ObjectLayer::EnemyParts, ObjectTypeId::Turret);
+  ASSERT_NE(turret, nullptr);
+  turret->SetActive(true);
+  Run(1);
+  // The heavy dies: it lets go of its parts, and "DestroyGameObject" takes
+  // the turret's parent at once, while the turret is still in its layer and
+  // updated in this frame.
+  heavy->TakeDamage(1000.0f);
+  EXPECT_EQ(turret->GetParent(), nullptr);
+  turret->Update(1.0f / 60.0f);
+  EXPECT_EQ(turret->GetHealth(), 0.0f) << "it takes its own hit points";
+  turret->TakeDamage(10.0f);
+  Run(2);
+  EXPECT_EQ(CountOf(*om, ObjectLayer::EnemyParts, ObjectTypeId::Turret), 0);
+}
+
 TEST_F(Factories, ALoadoutTurretIsOnItsOwnersSide) {
   for (const int team : {Team::Player, Team::Enemy}) {
     auto* ship = Owner(ObjectTypeId::Heavy, team);
