@@ -1,7 +1,14 @@
 // The game's own manifest and generated content: every key the game asks for
 // resolves to a real asset, pivots sit where the models put them, bounds fit
-// their meshes and the manoeuvres fly their figures.
+// their meshes, the textures cover every face and the manoeuvres fly their
+// figures.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "AssetTestSupport.h"
 #include "graphics/assets/AssetManager.h"
@@ -31,6 +38,51 @@ AssetManager* GameManifest::assets = nullptr;
 
 using testsupport::AssetKeysOf;
 using testsupport::AssetKind;
+
+// A mesh as the renderer draws it: its triangles in index order.
+struct Triangle {
+  std::array<glm::vec3, 3> p;
+  std::array<glm::vec3, 3> n;
+  std::array<glm::vec2, 3> uv;
+  glm::vec3 Front() const { return glm::cross(p[1] - p[0], p[2] - p[0]); }
+  glm::vec3 Centre() const { return (p[0] + p[1] + p[2]) / 3.0f; }
+  float Area() const { return 0.5f * glm::length(Front()); }
+  float UvArea() const {
+    const glm::vec2 e1 = uv[1] - uv[0], e2 = uv[2] - uv[0];
+    return 0.5f * std::abs(e1.x * e2.y - e1.y * e2.x);
+  }
+};
+
+struct MeshTriangles {
+  std::vector<Triangle> triangles;
+  glm::vec3 lo{1e30f}, hi{-1e30f};
+  glm::vec3 Centre() const { return (lo + hi) * 0.5f; }
+};
+
+MeshTriangles TrianglesOf(const AssetManager& assets, const MeshRange& r) {
+  MeshTriangles out;
+  const auto vertex = [&](int k) -> const Vertex& {
+    return assets.SharedVertices()[size_t(r.baseVertex) + assets.SharedIndices()[size_t(r.startIndex + k)]];
+  };
+  for (int k = 0; k + 2 < r.indexCount; k += 3) {
+    Triangle t;
+    for (int c = 0; c < 3; ++c) {
+      const Vertex& v = vertex(k + c);
+      t.p[size_t(c)] = {v.position[0], v.position[1], v.position[2]};
+      t.n[size_t(c)] = {v.normal[0], v.normal[1], v.normal[2]};
+      t.uv[size_t(c)] = {v.texCoord[0], v.texCoord[1]};
+      out.lo = glm::min(out.lo, t.p[size_t(c)]);
+      out.hi = glm::max(out.hi, t.p[size_t(c)]);
+    }
+    out.triangles.push_back(t);
+  }
+  return out;
+}
+
+std::string Show(const glm::vec3& p) {
+  return "(" + std::to_string(int(std::lround(p.x))) + ", " + std::to_string(int(std::lround(p.y))) + ", " +
+         std::to_string(int(std::lround(p.z))) + ")";
+}
 
 TEST_F(GameManifest, EveryKeyTheGameAsksForResolves) {
   // A missing cache (first run after the models were generated) is no complaint either.
@@ -188,6 +240,27 @@ TEST_F(GameManifest, MeshesCarryNormalsAndTextureCoordinates) {
     EXPECT_GT(uvHi.x - uvLo.x, 0.05f) << key << " has no texture coordinates";
     EXPECT_GE(uvLo.y, -0.001f) << key << ": image-space v (0 at the top row)";
     EXPECT_LE(uvHi.y, 1.001f) << key;
+  }
+}
+
+// A face whose texture coordinates fall onto a line or a point smears one
+// texel row across it.
+TEST_F(GameManifest, EveryFaceShowsAnAreaOfItsTexture) {
+  for (const auto& [key, range] : assets->Meshes()) {
+    if (range.indexCount < 3) continue;
+    const MeshTriangles mesh = TrianglesOf(*assets, range);
+    const glm::vec3 size = mesh.hi - mesh.lo;
+    // Areas as shares: of the largest side of the model's box, of the texture.
+    const float side = std::max({size.x * size.y, size.y * size.z, size.z * size.x});
+    int collapsed = 0;
+    glm::vec3 first(0.0f);
+    for (const Triangle& t : mesh.triangles) {
+      const float share = t.Area() / side;
+      if (share < 1e-7f) continue;  // a sliver in space as well
+      if (t.UvArea() < 1e-3f * share && collapsed++ == 0) first = t.Centre();
+    }
+    EXPECT_EQ(collapsed, 0) << key << ": " << collapsed << " faces with next to no texture area, the first at "
+                            << Show(first);
   }
 }
 

@@ -243,13 +243,19 @@ Mesh Loft(const std::vector<Ring>& rings, bool smooth, bool capBack, bool capFro
     glm::vec3 centre(0.0f);
     for (size_t i = 0; i < n; ++i) centre += P(r, i);
     centre /= float(n);
+    // The ring laid flat into the region, as on the cylinder's caps.
+    float reach = 1e-6f;
+    for (size_t i = 0; i < n; ++i) reach = std::max(reach, glm::length(glm::vec2(P(r, i) - centre)));
+    auto flat = [&](const glm::vec3& q) {
+      const glm::vec2 d = glm::vec2(q - centre) / reach;
+      return uv.At(0.5f + 0.5f * d.x, 0.5f - 0.5f * d.y);
+    };
     for (size_t i = 0; i < n; ++i) {
       const glm::vec3 a = P(r, i), b = P(r, i + 1);
-      const glm::vec2 ta = uv.At(0.5f + 0.5f * float(i) / float(n), 0.5f), tb = uv.At(0.5f, 0.9f);
       if (front)
-        m.FlatTriangle(centre, a, b, uv.At(0.5f, 0.5f), ta, tb);
+        m.FlatTriangle(centre, a, b, flat(centre), flat(a), flat(b));
       else
-        m.FlatTriangle(centre, b, a, uv.At(0.5f, 0.5f), tb, ta);
+        m.FlatTriangle(centre, b, a, flat(centre), flat(b), flat(a));
     }
   };
   auto oriented = [&](size_t r, bool front) {

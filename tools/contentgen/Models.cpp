@@ -16,10 +16,13 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 const glm::quat kIdentity(1, 0, 0, 0);
 
-// Box projection over reference bounds into a texture region, per face.
-void BoxMap(Mesh& m, const UvRect& region, const Aabb& ref) {
+// Box projection into a texture region, per face, of the faces in
+// indices [begin, end): the face's dominant axis picks the two axes of the
+// reference box it is spread over. The reference must hold the faces: a
+// corner outside it would be pressed onto its side.
+void BoxMap(Mesh& m, size_t begin, size_t end, const UvRect& region, const Aabb& ref) {
   const glm::vec3 lo = ref.min, size = glm::max(ref.Size(), glm::vec3(1e-3f));
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+  for (size_t i = begin; i + 2 < end; i += 3) {
     MVertex* v[3] = {&m.vertices[m.indices[i]], &m.vertices[m.indices[i + 1]], &m.vertices[m.indices[i + 2]]};
     const glm::vec3 n = glm::abs(glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position));
     for (MVertex* q : v) {
@@ -79,15 +82,16 @@ Ring At(float z, float w, float h, float dy = 0.0f, int n = 8, float squareness 
 
 glm::quat AlongY() { return glm::angleAxis(-kPi / 2.0f, glm::vec3(1, 0, 0)); }  // +z axis turned to +y
 
+// A model from parts. Flat parts are box-mapped when the model is finished,
+// over the reference box grown to hold every one of them, so parts that
+// reach past the reference keep their texture.
 struct Builder {
   Mesh mesh;
-  Aabb ref;
-  explicit Builder(const Aabb& reference) : ref(reference) {}
-  void Flat(Mesh part, const UvRect& region, const glm::mat4& m = glm::mat4(1.0f)) {
-    Mesh moved;
-    moved.Append(part, m);
-    BoxMap(moved, region, ref);
-    mesh.Append(moved);
+  explicit Builder(const Aabb& reference) : ref_(reference) {}
+  void Flat(const Mesh& part, const UvRect& region, const glm::mat4& m = glm::mat4(1.0f)) {
+    const size_t begin = mesh.indices.size();
+    mesh.Append(part, m);
+    flat_.push_back({begin, mesh.indices.size(), region});
   }
   void Smooth(const Mesh& part, const glm::mat4& m = glm::mat4(1.0f)) { mesh.Append(part, m); }
   size_t Mark() const { return mesh.vertices.size(); }
@@ -97,10 +101,27 @@ struct Builder {
     for (size_t i = from; i < std::min(to, mesh.vertices.size()); ++i) a.Add(mesh.vertices[i].position);
     return {a.Center(), a.Size(), glm::quat(1, 0, 0, 0)};
   }
-  void Mirrored(Mesh part, const UvRect& region) {
+  void Mirrored(const Mesh& part, const UvRect& region) {
     Flat(part, region);
     Flat(MirrorX(part), region);
   }
+  // The model with its flat parts textured.
+  Mesh Finish() {
+    Aabb ref = ref_;
+    for (const FlatPart& part : flat_)
+      for (size_t i = part.begin; i < part.end; ++i) ref.Add(mesh.vertices[mesh.indices[i]].position);
+    for (const FlatPart& part : flat_) BoxMap(mesh, part.begin, part.end, part.region, ref);
+    flat_.clear();
+    return std::move(mesh);
+  }
+
+private:
+  struct FlatPart {
+    size_t begin, end;  // indices
+    UvRect region;
+  };
+  Aabb ref_;
+  std::vector<FlatPart> flat_;
 };
 
 // Surface detail: small blocks, domes and pipes scattered over the faces of
@@ -207,7 +228,7 @@ ModelAsset Fighter(std::vector<Obb>& bounds) {
   for (float x : {-114.0f, 114.0f}) b.Flat(Box({5, 5, 8}), kGlow, Translate({x, -8, -75}));
 
   bounds = {b.Since(0, wings), b.Since(body), b.Since(wings, body)};
-  return {"Models/PlayerShip.fbx", "PlayerShipMesh", b.mesh,
+  return {"Models/PlayerShip.fbx", "PlayerShipMesh", b.Finish(),
           {{"PIVOT_PLAYSHIP_THRUSTER", {0, -4, -112}},
            {"PIVOT_PLAYSHIP_BOOST1", {-28, -4, -112}},
            {"PIVOT_PLAYSHIP_BOOST2", {28, -4, -112}},
@@ -238,7 +259,7 @@ ModelAsset Scout(std::vector<Obb>& bounds) {
   }
   b.Smooth(Cylinder(12, 14, -100, -92, 10, true, kGlow));
   bounds = {b.Since(body, fins), b.Since(fins)};
-  return {"Models/ScoutShip.fbx", "ScoutShipMesh", b.mesh,
+  return {"Models/ScoutShip.fbx", "ScoutShipMesh", b.Finish(),
           {{"PIVOT_SCOUTSHIP_THRUSTER", {0, 0, -100}}, {"PIVOT_SCOUT_GUN", {0, -12, 70}}}};
 }
 
@@ -268,7 +289,7 @@ ModelAsset HeavyShip(std::vector<Obb>& bounds) {
       b.Smooth(Cylinder(48, 30, -150, -90, 14, true, kMetal), Translate({x, y, 0}));
     }
   bounds = {BoxOf({0, 0, -60}, {300, 150, 420}), BoxOf({0, 0, 260}, {300, 150, 220}), BoxOf({0, 0, -250}, {440, 240, 220})};
-  return {"Models/HeavyShip.fbx", "HeavyShip", b.mesh,
+  return {"Models/HeavyShip.fbx", "HeavyShip", b.Finish(),
           {{"PIVOT_HEAVY_THRUSTER1", {-170, 70, -356}},
            {"PIVOT_HEAVY_THRUSTER2", {170, 70, -356}},
            {"PIVOT_HEAVY_THRUSTER3", {-170, -70, -356}},
@@ -334,7 +355,7 @@ ModelAsset CruiserScaled(std::vector<Obb>& hull, std::vector<Obb>& thrusters) {
           BoxOf({1500, 200, 0}, {500, 500, 6200})};
   thrusters.clear();
   for (const glm::vec2& n : nozzles) thrusters.push_back(BoxOf({n.x, n.y, -6075}, {960, 960, 1150}));
-  return {"Models/CruiserScaled.fbx", "CruiserScaled", b.mesh, pivots};
+  return {"Models/CruiserScaled.fbx", "CruiserScaled", b.Finish(), pivots};
 }
 
 ModelAsset Turret(const std::string& file, const std::string& node, float s) {
@@ -342,7 +363,7 @@ ModelAsset Turret(const std::string& file, const std::string& node, float s) {
   b.Smooth(Cylinder(180 * s, 160 * s, 0, 60 * s, 16, true, kMetal), glm::mat4_cast(AlongY()));
   b.Flat(TaperedBox({260 * s, 120 * s, 300 * s}, {0.75f, 0.6f}, 0), kHull2, Translate({0, 120 * s, 0}));
   b.Flat(Box({200 * s, 20 * s, 40 * s}), kGlass, Translate({0, 150 * s, -120 * s}));
-  return {file, node, b.mesh, {}};
+  return {file, node, b.Finish(), {}};
 }
 
 ModelAsset TurretBarrels(const std::string& file, const std::string& node, float s) {
@@ -351,7 +372,7 @@ ModelAsset TurretBarrels(const std::string& file, const std::string& node, float
     b.Smooth(Cylinder(26 * s, 22 * s, 100 * s, 540 * s, 10, true, kMetal), Translate({x * s, 135 * s, 0}));
     b.Smooth(Cylinder(30 * s, 30 * s, 470 * s, 520 * s, 10, true, kHull2), Translate({x * s, 135 * s, 0}));
   }
-  return {file, node, b.mesh, {}};
+  return {file, node, b.Finish(), {}};
 }
 
 ModelAsset CapitalShip(std::vector<Obb>& bounds) {
@@ -379,7 +400,7 @@ ModelAsset CapitalShip(std::vector<Obb>& bounds) {
   }
   bounds = {BoxOf({0, 150, 3400}, {1600, 1000, 1400}), BoxOf({0, 0, -300}, {3350, 1480, 6000}),
             BoxOf({0, 0, -3850}, {2200, 1400, 1100})};
-  return {"Models/CapitalShip.fbx", "CapitalShipMesh", b.mesh,
+  return {"Models/CapitalShip.fbx", "CapitalShipMesh", b.Finish(),
           {{"PIVOT_CAPITAL_RAIL", {0, -350, 4100}}, {"PIVOT_CAPITAL_TURRET", {0, 350, 2900}}}};
 }
 
@@ -407,7 +428,7 @@ ModelAsset Frigate(std::vector<Obb>& bounds) {
     b.Flat(Box({300, 40, 500}), kMetal, Translate({x * 0.6f, -60, -900}));
   }
   bounds = {b.Since(0, detail), b.Since(bow, fin), b.Since(fin, engines), b.Since(engines)};
-  return {"Models/Frigate.fbx", "FrigateMesh", b.mesh, {}};
+  return {"Models/Frigate.fbx", "FrigateMesh", b.Finish(), {}};
 }
 
 // ---------------------------------------------------------------- cruiser parts
@@ -430,7 +451,7 @@ ModelAsset CommsStand(const std::string& file, const std::string& node, float s,
                BoxOf({0, 0, 80 * s}, {820 * s, 820 * s, 260 * s})};  // the dish, in its own frame
   std::vector<NamedPoint> pivots;
   if (withPivot) pivots.push_back({"PIVOT_COMMS_DISH", {0, 990 * s, 0}});
-  return {file, node, b.mesh, pivots};
+  return {file, node, b.Finish(), pivots};
 }
 
 ModelAsset CommsDish(const std::string& file, const std::string& node, float s) {
@@ -448,7 +469,7 @@ ModelAsset CommsDish(const std::string& file, const std::string& node, float s) 
   b.Smooth(inner, Translate({0, 0, 2 * s}));
   b.Smooth(Cylinder(16 * s, 10 * s, 0, 380 * s, 8, true, kMetal));
   b.Smooth(Sphere(30 * s, 10, 8, kGlow), Translate({0, 0, 390 * s}));
-  return {file, node, b.mesh, {}};
+  return {file, node, b.Finish(), {}};
 }
 
 ModelAsset LifeSupport(std::vector<Obb>& bounds) {
@@ -462,7 +483,7 @@ ModelAsset LifeSupport(std::vector<Obb>& bounds) {
   }
   b.Flat(Box({1000, 60, 1200}), kMetal, Translate({0, -330, 0}));
   bounds = {BoxOf({0, -150, 0}, {400, 300, 900}), BoxOf({0, -650, 0}, {1240, 600, 2200})};
-  return {"Models/LifeSupportScaled.fbx", "LifeSupportScaled", b.mesh, {}};
+  return {"Models/LifeSupportScaled.fbx", "LifeSupportScaled", b.Finish(), {}};
 }
 
 // ---------------------------------------------------------------- weapons
@@ -471,7 +492,7 @@ ModelAsset VulcanTurret() {
   Builder b(Box3({-9, -9, -14}, {9, 9, 14}));
   b.Flat(TaperedBox({16, 14, 26}, {0.8f, 0.8f}, 0), kHull);
   b.Flat(Box({18, 4, 8}), kMetal, Translate({0, -8, -6}));
-  return {"Models/Vulcan_Turret.fbx", "Vulcan_Turret", b.mesh, {{"PIVOT_VULCAN_BARREL", {0, 0, 13}}}};
+  return {"Models/Vulcan_Turret.fbx", "Vulcan_Turret", b.Finish(), {{"PIVOT_VULCAN_BARREL", {0, 0, 13}}}};
 }
 
 ModelAsset VulcanBarrels() {
@@ -481,14 +502,14 @@ ModelAsset VulcanBarrels() {
     b.Smooth(Cylinder(1.4f, 1.4f, 0, 42, 6, true, kMetal), Translate({std::cos(a) * 4.0f, std::sin(a) * 4.0f, 0}));
   }
   for (float z : {6.0f, 30.0f}) b.Smooth(Cylinder(6.2f, 6.2f, z, z + 3, 10, true, kHull2));
-  return {"Models/Vulcan_Barrels.fbx", "Vulcan_Barrels", b.mesh, {}};
+  return {"Models/Vulcan_Barrels.fbx", "Vulcan_Barrels", b.Finish(), {}};
 }
 
 ModelAsset LaserTurret() {
   Builder b(Box3({-8, -7, -16}, {8, 7, 16}));
   b.Flat(TaperedBox({14, 11, 30}, {0.6f, 0.7f}, 1), kHull);
   b.Flat(Box({4, 3, 18}), kGlow, Translate({0, 6, -2}));
-  return {"Models/Laser_Turret.fbx", "Laser_Turret", b.mesh, {{"PIVOT_LASER_BARREL", {0, 0, 15}}}};
+  return {"Models/Laser_Turret.fbx", "Laser_Turret", b.Finish(), {{"PIVOT_LASER_BARREL", {0, 0, 15}}}};
 }
 
 ModelAsset LaserBarrel() {
@@ -496,7 +517,7 @@ ModelAsset LaserBarrel() {
   b.Smooth(Cylinder(2.4f, 1.8f, 0, 44, 10, true, kMetal));
   for (float z : {10.0f, 22.0f, 34.0f}) b.Smooth(Cylinder(3.4f, 3.4f, z, z + 2.5f, 10, true, kHull2));
   b.Smooth(Cylinder(2.6f, 2.6f, 44, 47, 10, true, kGlow));
-  return {"Models/Laser_Barrel.fbx", "Laser_Barrel", b.mesh, {}};
+  return {"Models/Laser_Barrel.fbx", "Laser_Barrel", b.Finish(), {}};
 }
 
 ModelAsset MissileLauncher() {
@@ -504,13 +525,13 @@ ModelAsset MissileLauncher() {
   b.Flat(Box({30, 16, 38}), kHull);
   for (float x : {-7.0f, 7.0f})
     for (float y : {-3.5f, 3.5f}) b.Smooth(Cylinder(2.8f, 2.8f, 18, 19.5f, 8, true, kGlow), Translate({x, y, 0}));
-  return {"Models/MissileLauncher.fbx", "MissileLauncher", b.mesh, {{"PIVOT_LAUNCHER_LID", {0, 8, -18}}}};
+  return {"Models/MissileLauncher.fbx", "MissileLauncher", b.Finish(), {{"PIVOT_LAUNCHER_LID", {0, 8, -18}}}};
 }
 
 ModelAsset MissileLauncherDoors() {
   Builder b(Box3({-15, 0, 0}, {15, 3, 36}));
   b.Flat(TaperedBox({28, 2.5f, 36}, {0.9f, 1}, 0), kHull2, Translate({0, 1.25f, 18}));
-  return {"Models/MissileLauncher_Doors.fbx", "MissileLauncher_Doors", b.mesh, {}};
+  return {"Models/MissileLauncher_Doors.fbx", "MissileLauncher_Doors", b.Finish(), {}};
 }
 
 ModelAsset Minigun() {
@@ -521,20 +542,20 @@ ModelAsset Minigun() {
     b.Smooth(Cylinder(2.6f, 2.6f, 22, 26, 8, true, kGlow), Translate({c.x, c.y, 0}));
   }
   b.Flat(Box({6, 5, 30}), kMetal, Translate({0, 12, -4}));
-  return {"Models/Minigun.fbx", "Minigun", b.mesh, {}};
+  return {"Models/Minigun.fbx", "Minigun", b.Finish(), {}};
 }
 
 ModelAsset CylinderTurret() {
   Builder b(Box3({-32, 0, -32}, {32, 45, 32}));
   b.Smooth(Cylinder(30, 26, 0, 24, 14, true, kMetal), glm::mat4_cast(AlongY()));
   b.Smooth(Sphere(24, 14, 8, kHull2), Pose({0, 24, 0}, kIdentity, {1, 0.8f, 1}));
-  return {"Models/Cylinder.fbx", "Cylinder", b.mesh, {}};
+  return {"Models/Cylinder.fbx", "Cylinder", b.Finish(), {}};
 }
 
 ModelAsset CylinderBarrels() {
   Builder b(Box3({-12, 20, 0}, {12, 32, 90}));
   for (float x : {-8.0f, 8.0f}) b.Smooth(Cylinder(3.2f, 2.6f, 10, 85, 8, true, kMetal), Translate({x, 28, 0}));
-  return {"Models/Cylinder_Barrels.fbx", "Cylinder_Barrels", b.mesh, {}};
+  return {"Models/Cylinder_Barrels.fbx", "Cylinder_Barrels", b.Finish(), {}};
 }
 
 // ---------------------------------------------------------------- world
@@ -570,7 +591,7 @@ ModelAsset Station(std::vector<Obb>& colliders) {
     const glm::quat r = glm::angleAxis(a, glm::vec3(0, 1, 0));
     colliders.push_back(BoxOf(r * glm::vec3(0, 0, 2600), {2100, 460, 480}, r));
   }
-  return {"Models/KV_SpaceStation.fbx", "KV_SpaceStation", b.mesh, {}};
+  return {"Models/KV_SpaceStation.fbx", "KV_SpaceStation", b.Finish(), {}};
 }
 
 ModelAsset RockModel(const std::string& file, const std::string& node, float radius, uint32_t seed, int detail) {
@@ -590,7 +611,7 @@ ModelAsset PickUp() {
         b.Flat(Box(size), kMetal, Translate(pos));
       }
   b.Flat(Box({14, 14, 38}), kGlow);
-  return {"Models/PickUp.fbx", "PickUp", b.mesh, {}};
+  return {"Models/PickUp.fbx", "PickUp", b.Finish(), {}};
 }
 
 }  // namespace
@@ -681,7 +702,7 @@ void BuildModels(std::vector<ModelAsset>& models, std::vector<BoundsAsset>& boun
                    glm::vec3(0.6f, 3.5f, -16), glm::vec3(0.6f, 11, -26), glm::vec3(0.6f, 11, -30), glm::vec3(0.6f, 3.5f, -30)}),
              kMetal, glm::mat4_cast(r));
     }
-    models.push_back({"Models/Missile.fbx", "missileMesh", m.mesh, {}});
+    models.push_back({"Models/Missile.fbx", "missileMesh", m.Finish(), {}});
     // The rail beam: unit length along +z about its centre (the beam scales it
     // to its length and places its centre half way along).
     models.push_back({"Models/RailBeam.fbx", "RailBeam", Cylinder(1, 1, -0.5f, 0.5f, 16, true, {0, 0, 1, 1}), {}});
