@@ -1,12 +1,15 @@
 // The game's own manifest and generated content: every key the game asks for
 // resolves to a real asset, pivots sit where the models put them, bounds fit
-// their meshes, the textures cover every face and the manoeuvres fly their
+// their meshes, the models face the way the renderer culls, the shield bubbles
+// hold their ships, the textures cover every face and the manoeuvres fly their
 // figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,8 @@ struct Triangle {
   std::array<glm::vec3, 3> p;
   std::array<glm::vec3, 3> n;
   std::array<glm::vec2, 3> uv;
+  // The front side's normal: clockwise on screen is the front (glFrontFace(GL_CW)),
+  // which in the left-handed view is the side cross(b - a, c - a) points to.
   glm::vec3 Front() const { return glm::cross(p[1] - p[0], p[2] - p[0]); }
   glm::vec3 Centre() const { return (p[0] + p[1] + p[2]) / 3.0f; }
   float Area() const { return 0.5f * glm::length(Front()); }
@@ -240,6 +245,101 @@ TEST_F(GameManifest, MeshesCarryNormalsAndTextureCoordinates) {
     EXPECT_GT(uvHi.x - uvLo.x, 0.05f) << key << " has no texture coordinates";
     EXPECT_GE(uvLo.y, -0.001f) << key << ": image-space v (0 at the top row)";
     EXPECT_LE(uvHi.y, 1.001f) << key;
+  }
+}
+
+// Back faces are culled: a model wound inside out shows its far side through
+// its near one (a shield bubble then draws behind its ship).
+TEST_F(GameManifest, ModelsFaceTheWayTheRendererCulls) {
+  enum class Facing { Solid, Shell, Inward, MinusZ, TwoSided };
+  // Solid: the model encloses a positive volume; Shell: every face looks away
+  // from the model's centre; Inward: every face looks toward it (seen from
+  // inside); MinusZ: a flat quad facing -z; TwoSided: drawn from both sides.
+  const std::map<std::string, Facing> facing = {
+      {"PlayerShield", Facing::Shell},   {"heavyShipShield", Facing::Shell}, {"CruiserShieldScaled", Facing::Shell},
+      {"UnitSphere", Facing::Shell},     {"KV_DetailedSphere", Facing::Shell}, {"UnitCube", Facing::Shell},
+      {"Rock01Mesh", Facing::Shell},     {"Rock02Mesh", Facing::Shell},      {"Rock04Mesh", Facing::Shell},
+      {"RailBeam", Facing::Shell},       {"CenteredCylinder", Facing::Shell}, {"Bullet", Facing::Shell},
+      {"Skybox", Facing::Inward},        {"CenterQuad", Facing::MinusZ},     {"UnitQuad", Facing::MinusZ},
+      {"UnitQuadCenterX", Facing::MinusZ}, {"ME_Cone", Facing::TwoSided},
+  };
+  int models = 0;
+  for (const auto& [key, range] : assets->Meshes()) {
+    if (range.indexCount < 3) continue;  // the single point of "unitVert"
+    ++models;
+    const MeshTriangles mesh = TrianglesOf(*assets, range);
+    const glm::vec3 centre = mesh.Centre();
+    const auto it = facing.find(key);
+    const Facing expected = it == facing.end() ? Facing::Solid : it->second;
+    int wrong = 0, normalsAgainst = 0;
+    double volume = 0.0;
+    glm::vec3 firstWrong(0.0f);
+    for (const Triangle& t : mesh.triangles) {
+      const glm::vec3 front = t.Front();
+      if (glm::dot(front, t.n[0] + t.n[1] + t.n[2]) < 0.0f) ++normalsAgainst;
+      volume += double(glm::dot(t.p[0] - centre, glm::cross(t.p[1] - centre, t.p[2] - centre))) / 6.0;
+      const float away = glm::dot(front, t.Centre() - centre);
+      const bool ok = expected == Facing::Shell    ? away > 0.0f
+                      : expected == Facing::Inward ? away < 0.0f
+                      : expected == Facing::MinusZ ? front.z < 0.0f
+                                                   : true;
+      if (!ok && wrong++ == 0) firstWrong = t.Centre();
+    }
+    EXPECT_EQ(normalsAgainst, 0) << key << ": faces wound against their normals are lit from behind";
+    EXPECT_EQ(wrong, 0) << key << ": " << wrong << " of " << mesh.triangles.size()
+                        << " faces are culled from the side they are seen from, the first at " << Show(firstWrong);
+    if (expected == Facing::Solid || expected == Facing::Shell) {
+      EXPECT_GT(volume, 0.0) << key << " is wound inside out";
+    } else if (expected == Facing::Inward) {
+      EXPECT_LT(volume, 0.0) << key << " is wound outside in";
+    }
+  }
+  EXPECT_GT(models, 40);
+}
+
+// The bubble is drawn around its ship: a hull corner outside it pokes through
+// the shield, drawn over the bubble's near side.
+TEST_F(GameManifest, ShieldBubblesHoldTheirShips) {
+  struct Case {
+    const char* hull;
+    const char* bubble;
+    float drawScale;  // the bubble's matrix is the ship's times this
+  } cases[] = {{"PlayerShipMesh", "PlayerShield", 1.0f},
+               {"HeavyShip", "heavyShipShield", 1.5f},
+               {"CruiserScaled", "CruiserShieldScaled", 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bubble);
+    const MeshTriangles hull = TrianglesOf(*assets, *assets->GetMesh(c.hull));
+    const MeshTriangles bubble = TrianglesOf(*assets, *assets->GetMesh(c.bubble));
+    // The bubble is convex: inside is behind every one of its face planes.
+    std::vector<glm::vec4> planes;
+    for (const Triangle& t : bubble.triangles) {
+      const glm::vec3 n = glm::normalize(t.Front());
+      planes.emplace_back(n, glm::dot(n, t.p[0] * c.drawScale));
+    }
+    std::set<std::array<float, 3>> corners;
+    for (const Triangle& t : hull.triangles)
+      for (const glm::vec3& p : t.p) corners.insert({p.x, p.y, p.z});
+    int outside = 0;
+    float worst = 0.0f;
+    glm::vec3 worstAt(0.0f);
+    for (const auto& q : corners) {
+      const glm::vec3 p(q[0], q[1], q[2]);
+      float out = -1e30f;
+      for (const glm::vec4& plane : planes) out = std::max(out, glm::dot(glm::vec3(plane), p) - plane.w);
+      if (out <= 0.0f) continue;
+      ++outside;
+      if (out > worst) {
+        worst = out;
+        worstAt = p;
+      }
+    }
+    EXPECT_EQ(outside, 0) << outside << " of " << corners.size() << " corners of " << c.hull << " stick out, up to "
+                          << worst << " at " << Show(worstAt);
+    // And not grossly larger than the ship.
+    const glm::vec3 bubbleSize = (bubble.hi - bubble.lo) * c.drawScale, hullSize = hull.hi - hull.lo;
+    EXPECT_LT(std::max({bubbleSize.x, bubbleSize.y, bubbleSize.z}),
+              2.0f * std::max({hullSize.x, hullSize.y, hullSize.z}));
   }
 }
 

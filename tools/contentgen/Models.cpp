@@ -197,6 +197,34 @@ std::vector<Obb> ScaledBoxes(std::vector<Obb> boxes, float s) {
   return boxes;
 }
 
+// A shield bubble around a hull: an ellipsoid of the given half axes about the
+// hull's centre, grown where the hull reaches past it until every corner of
+// the hull is inside with a margin to spare. The factory draws it at
+// drawScale times the ship's size.
+Mesh Bubble(const Mesh& hull, const glm::vec3& halfAxes, int slices, int stacks, float drawScale) {
+  constexpr float kMargin = 1.04f;
+  const glm::vec3 centre = hull.Bounds().Center();
+  const Mesh unit = Sphere(1.0f, slices, stacks, {});
+  // The unit sphere's faces as planes n.x <= d; a hull corner q, taken into
+  // the sphere's frame, is inside the sphere grown by g when n.q <= g d for all.
+  std::vector<glm::vec4> planes;
+  for (size_t i = 0; i + 2 < unit.indices.size(); i += 3) {
+    const glm::vec3 a = unit.vertices[unit.indices[i]].position, b = unit.vertices[unit.indices[i + 1]].position,
+                    c = unit.vertices[unit.indices[i + 2]].position;
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    planes.emplace_back(n, glm::dot(n, a));
+  }
+  float needed = 0.0f;
+  for (const MVertex& v : hull.vertices) {
+    const glm::vec3 q = (v.position - centre) / halfAxes;
+    for (const glm::vec4& p : planes) needed = std::max(needed, glm::dot(glm::vec3(p), q) / p.w);
+  }
+  const float grow = std::max(1.0f, needed * kMargin);
+  Mesh bubble;
+  bubble.Append(unit, Pose(centre / drawScale, kIdentity, halfAxes * grow / drawScale));
+  return bubble;
+}
+
 // ---------------------------------------------------------------- fighters
 
 ModelAsset Fighter(std::vector<Obb>& bounds) {
@@ -623,9 +651,7 @@ void BuildModels(std::vector<ModelAsset>& models, std::vector<BoundsAsset>& boun
   bounds.push_back({"Bounds/PlayerShipBounds.xml", boxes});
   {
     const Mesh& hull = models.back().mesh;
-    const Aabb a = hull.Bounds();
-    Mesh shield;
-    shield.Append(Sphere(1.0f, 32, 16, {}), Pose(a.Center(), kIdentity, a.Size() * glm::vec3(0.62f, 1.3f, 0.6f)));
+    const Mesh shield = Bubble(hull, hull.Bounds().Size() * glm::vec3(0.62f, 1.3f, 0.6f), 32, 16, 1.0f);
     models.push_back({"Models/PlayerShield.fbx", "PlayerShield", shield, {}});
   }
   models.push_back(Scout(boxes));
@@ -634,23 +660,22 @@ void BuildModels(std::vector<ModelAsset>& models, std::vector<BoundsAsset>& boun
   bounds.push_back({"Bounds/HeavyShipBounds.xml", boxes});
   {
     // The factory draws the bubble at 1.5 times the ship's scale.
-    const Aabb a = models.back().mesh.Bounds();
-    Mesh shield;
-    shield.Append(Sphere(1.0f, 32, 16, {}), Pose(a.Center(), kIdentity, a.Size() * 0.5f * 1.12f / 1.5f));
+    const Mesh& hull = models.back().mesh;
+    const Mesh shield = Bubble(hull, hull.Bounds().Size() * 0.5f * 1.12f, 32, 16, 1.5f);
     models.push_back({"Models/HeavyShipShield.fbx", "heavyShipShield", shield, {}});
   }
   models.push_back(CruiserScaled(boxes, thrusterBoxes));
   bounds.push_back({"Bounds/ScaledCruiserBounds.xml", boxes});
   bounds.push_back({"Bounds/CruiserThrusterBounds.xml", thrusterBoxes});
   {
-    const ModelAsset& scaled = models.back();
     // The plain cruiser is the same hull at a quarter of the size; its
-    // pivots stay with the scaled model (pivot names are global).
-    models.push_back({"Models/Cruiser.fbx", "Cruiser", Scaled(scaled.mesh, 0.25f), {}});
+    // pivots stay with the scaled model (pivot names are global). Both are
+    // made before the list grows, which may move the scaled one.
+    const Mesh& scaled = models.back().mesh;
+    Mesh plain = Scaled(scaled, 0.25f);
+    const Mesh shield = Bubble(scaled, scaled.Bounds().Size() * 0.5f * glm::vec3(1.15f, 1.25f, 1.08f), 48, 24, 1.0f);
+    models.push_back({"Models/Cruiser.fbx", "Cruiser", std::move(plain), {}});
     bounds.push_back({"Bounds/CruiserBounds.xml", ScaledBoxes(boxes, 0.25f)});
-    const Aabb a = scaled.mesh.Bounds();
-    Mesh shield;
-    shield.Append(Sphere(1.0f, 48, 24, {}), Pose(a.Center(), kIdentity, a.Size() * 0.5f * glm::vec3(1.15f, 1.25f, 1.08f)));
     models.push_back({"Models/CruiserShieldScaled.fbx", "CruiserShieldScaled", shield, {}});
   }
   models.push_back(Turret("Models/TurretScaled.fbx", "TurretScaled", 1.0f));
