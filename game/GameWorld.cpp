@@ -14,6 +14,7 @@
 #include "platform/SdlDisplay.h"
 #include "platform/Window.h"
 #include "world/ObjectLayer.h"
+#include "ui/HUDManager.h"
 #include "world/ObjectManager.h"
 
 GameWorld::GameWorld(platform::GameWindow& window) : window_(window) {}
@@ -47,6 +48,7 @@ bool GameWorld::CreateManagers(StateMachine& machine) {
   loader_ = std::make_unique<FileLoader>();
   missions_->SetLoader(loader_.get());
   objects_->SetLoader(loader_.get());
+  HUDManager::Instance()->Init(objects_.get(), &machine);
   return true;
 }
 
@@ -131,6 +133,8 @@ void GameWorld::FinalUpdate(float dt) {
 void GameWorld::DestroyWorld() {
   if (missions_) missions_->Reset();  // its text gives its quads back to the object manager now
   if (effects_) effects_->Clear();
+  // The HUD layers let go of their pieces while their objects still exist.
+  HUDManager::Instance()->Shutdown();
   objects_.reset();
   effects_.reset();
 }

@@ -1,6 +1,7 @@
 #include "missions/GameState.h"
 
 #include "core/DebugConsole.h"
+#include "core/Screen.h"
 #include "core/Events.h"
 #include "core/StateId.h"
 #include "core/StateMachine.h"
@@ -10,6 +11,7 @@
 #include "graphics/readers/FileLoader.h"
 #include "graphics/render/Renderer.h"
 #include "missions/MissionManager.h"
+#include "ui/HUDManager.h"
 #include "world/CruiserRequest.h"
 #include "world/ObjectLayer.h"
 #include "world/ObjectManager.h"
@@ -78,26 +80,49 @@ void GameState::Enter() {
     LoadLevel();
     for (const Wire& w : Wiring()) w.publisher->SubscribeOnce(w.subscriber, w.event);
     entered_ = true;
-    // The player HUD, the radial and leaving-area quads and the introduction
-    // mission join here with the HUD manager and the missions.
+    CreatePlayerHud();
+    // The introduction mission joins here with the missions.
     if (objects) objects->SetLoader(links_.loader);
+  }
+  HUDManager& hud = *HUDManager::Instance();
+  if (links_.missions && links_.missions->Kind() == MissionKind::Wave) {
+    hud.ShowLayer("EnemiesRemaining");
+    hud.ShowLayer("WavesInfo");
   }
   // The debug keys' requests.
   if (objects) {
     Publisher::SubscribeOnce(objects, ev::CreateCruiser);
     Publisher::SubscribeOnce(objects, ev::MissionSpawnEnemyHeavy);
   }
+  hud.ShowLayer(HudLayer::PlayerHud);
+}
+
+void GameState::CreatePlayerHud() {
+  HUDManager& hud = *HUDManager::Instance();
+  for (const char* request : {ev::CreateHealthBar.name, ev::CreateShieldBar.name, ev::CreateSpeedBar.name,
+                              ev::CreateMouseReticle.name, ev::CreateAllyCommandsHUD.name})
+    hud.Publish(request);
+  hud.CreateTexturedQuad(1000, 500, ScreenWidth * 0.5f, ScreenHeight * 0.5f, "RadialHUD");
+  // The leaving-area warning waits hidden until the player ship shows it.
+  ScreenObject* warning = hud.CreateTexturedQuad(110, 70, ScreenWidth * 0.5f, ScreenHeight * 0.25f, "LeavingArea");
+  hud.AddToLayer(HudLayer::LeavingArea, warning);
+  hud.HideLayer(HudLayer::LeavingArea);
 }
 
 void GameState::Exit() {
   if (ObjectManager* objects = links_.objects) {
     Publisher::Unsubscribe(objects, ev::CreateCruiser);
     Publisher::Unsubscribe(objects, ev::MissionSpawnEnemyHeavy);
-    for (Object* o : objects->GetLayer(ObjectLayer::Hud))
-      if (RenderRecord* r = o->GetRenderRecord()) r->visible = false;
   }
+  HUDManager& hud = *HUDManager::Instance();
+  // The leaving-area warning stays in its layer while the game is paused:
+  // the layer is emptied when play ends (Reset).
   inputEvents.clear();
   pauseRequested_ = false;
+  if (ObjectManager* objects = links_.objects)
+    for (Object* o : objects->GetLayer(ObjectLayer::Hud))
+      if (RenderRecord* r = o->GetRenderRecord()) r->visible = false;
+  hud.ShowLayer(HudLayer::PlayerHud);
 }
 
 bool GameState::Input() {
@@ -161,6 +186,7 @@ void GameState::Render() {
 
 void GameState::Reset() {
   entered_ = false;
+  HUDManager::Instance()->ClearLayer(HudLayer::LeavingArea);
   for (const Wire& w : Wiring())
     while (w.publisher->IsSubscribed(w.subscriber, w.event)) w.publisher->Unsubscribe(w.subscriber, w.event);
   if (links_.missions) links_.missions->Reset();

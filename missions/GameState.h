@@ -64,6 +64,8 @@ private:
   void LoadLevel();
   // Mission manager and world, both ways.
   std::vector<Wire> Wiring() const;
+  // The player HUD, the radial frame and the hidden leaving-area warning.
+  void CreatePlayerHud();
 
   GameStateLinks links_;
   EventDispatch rows_;

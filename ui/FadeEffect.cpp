@@ -1,12 +1,19 @@
 #include "ui/FadeEffect.h"
 
+#include <algorithm>
+
 #include "core/Events.h"
 #include "core/Screen.h"
 #include "graphics/render/Renderer.h"
 #include "graphics/text/ScreenObject.h"
+#include "ui/HUDManager.h"
 
 FadeEffect::~FadeEffect() {
-  if (quad_) quad_->Release("FadeEffect");
+  if (!quad_) return;
+  ScreenObject* quad = quad_;
+  quad_ = nullptr;
+  HUDManager::Instance()->RemoveFromLayer(kLayer, quad);
+  quad->Release(kTag);
 }
 
 void FadeEffect::CreateQuad(const std::string& textureName) {
@@ -16,12 +23,14 @@ void FadeEffect::CreateQuad(const std::string& textureName) {
   desc.height = ScreenHeight;
   desc.x = ScreenWidth * 0.5f;
   desc.y = ScreenHeight * 0.5f;
+  desc.depth = kDepth;
   desc.textureName = textureName;
   ScreenObject* quad = nullptr;
   Publish(ev::CreateTexturedQuad, &desc, &quad);
-  if (!quad) return;  // nobody builds quads (yet): the fade runs unseen
-  quad->AddRef("FadeEffect");
+  if (!quad) return;  // nobody builds quads: the fade runs unseen
+  quad->AddRef(kTag);
   quad_ = quad;
+  HUDManager::Instance()->AddToLayer(kLayer, quad);
 }
 
 void FadeEffect::Start(const FadeTimings& t) {
@@ -58,8 +67,14 @@ void FadeEffect::Update(float dt) {
       alpha_ = 0.0f;
       break;
   }
+  // The last frame of a phase overshoots by up to one dt.
+  alpha_ = std::clamp(alpha_, 0.0f, 1.0f);
   if (quad_) {
     quad_->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, alpha_));
-    if (renderer_) renderer_->AddToRenderList(quad_->GetRenderRecord());
+    if (renderer_) {
+      quad_->UpdateRenderRecord();
+      renderer_->AddToRenderList(quad_->GetRenderRecord());
+    }
   }
+  HUDManager::Instance()->ShowLayer(kLayer);
 }

@@ -8,4 +8,5 @@ void RegisterWorldRows(ObjectManager& manager) {
   RegisterShipRows(manager);
   RegisterWeaponRows(manager);
   RegisterCruiserRows(manager);
+  RegisterHudRows(manager);
 }

@@ -27,6 +27,12 @@ void RegisterShipRows(ObjectManager& manager);
 void RegisterWeaponRows(ObjectManager& manager);
 // "CreateThruster" (om_cruisers.cpp).
 void RegisterCruiserRows(ObjectManager& manager);
+// The player HUD ("CreateHealthBar", "CreateShieldBar", "CreateSpeedBar",
+// "CreateMouseReticle", "CreateAllyCommandsHUD", "CreateHeatBar",
+// "CreateReadyIcon"), the target bars ("CreateBar", "CreateShielBarOutline"),
+// "CreateButton", "CreateTexturedQuad", "CreateOptionsBar" and the glyphs
+// ("CreateFontQuad", "ReleaseFontQuad") (om_hud.cpp).
+void RegisterHudRows(ObjectManager& manager);
 
 // All of the above; the object manager calls it once when it is built.
 void RegisterWorldRows(ObjectManager& manager);

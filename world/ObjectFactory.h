@@ -13,21 +13,29 @@
 
 class AssetManager;
 class Asteroid;
+class Button;
+class Component;
 class Fighter;
+class HealthBar;
 class MissileDefense;
 class ObjectManager;
-class RailGun;
-class Ship;
-class SwarmLauncher;
-class Turret;
+class OptionsBar;
 class PickUp;
 class PlayerShip;
+class RailGun;
+class ReadyIcon;
+class ScreenObject;
+class ShieldBar;
+class Ship;
 class SpaceStation;
+class SwarmLauncher;
+class Turret;
 class Weapon;
-struct WeaponDesc;
+struct ButtonDesc;
 struct MeshRange;
 struct ShaderSet;
 struct Texture;
+struct WeaponDesc;
 
 class ObjectFactory {
 public:
@@ -64,6 +72,24 @@ public:
   // to its parts (reload 14 s on an AI ship); null, and a line on "stuff",
   // for another owner or type.
   MissileDefense* CreateMissileDefense(Ship* owner, int defenseType);
+
+  // Screen objects (world/ScreenBuilders.cpp). Pixel placement: a width and
+  // height and the centre, x from the left edge and y from the top, become
+  // the scaling (2w/W, 2h/H, 1) then the translation (2x/W - 1, 1 - 2y/H,
+  // depth), for the current ScreenWidth x ScreenHeight. Each builder returns
+  // the widget with one reference and the record given (which may be null).
+  static void PlaceInPixels(ScreenObject* quad, float w, float h, float x, float y, float depth);
+  ScreenObject* CreateScreenObject(float w, float h, float x, float y, float depth, RenderRecord* record);
+  HealthBar* CreateHealthBar(float w, float h, float x, float y, RenderRecord* record);
+  ShieldBar* CreateShieldBar(float w, float h, float x, float y, RenderRecord* record);
+  OptionsBar* CreateOptionsBar(float w, float h, float x, float y, RenderRecord* record);
+  // "MissileReady"/"MissileNOTReady" for a weapon, "FlareReady"/"FlareNOTReady"
+  // for a missile defence, the not-ready picture showing; any other part
+  // gives an icon without records that nothing links to.
+  ReadyIcon* CreateReadyIcon(Component* part, float w, float h, float x, float y);
+  // Sized from relative and pixel measures, its bottom-left corner placed
+  // from the anchor; the record gets "ScreenSpace" and "UnitQuad".
+  Button* CreateButton(const ButtonDesc& desc, RenderRecord* record);
 
   // A solid box collider for every box of the bounds key, in list order.
   // A key the manifest lacks (or an empty list) builds none; a missing key

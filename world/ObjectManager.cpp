@@ -15,6 +15,8 @@
 #include "ships/Projectile.h"
 #include "ships/Ship.h"
 #include "ships/Turret.h"
+#include "ui/Button.h"
+#include "ui/HUDManager.h"
 #include "ui/FadeEffect.h"
 #include "ui/SpaceStation.h"
 #include "world/EventRows.h"
@@ -341,8 +343,9 @@ void ObjectManager::QueueEverything(bool clearing) {
           }
         }
       }
+      // The player's HUD goes with the player ship.
+      if (o->GetType() == ObjectTypeId::PlayerShip) HUDManager::Instance()->ClearLayer(HudLayer::PlayerHud);
       if (o == inputPlayer_) {
-        // The player's HUD layer joins here with the HUD manager.
         PlayerShip* player = inputPlayer_;
         StopPlayerInput();
         player->ReleaseAttachments();
@@ -351,8 +354,11 @@ void ObjectManager::QueueEverything(bool clearing) {
         static_cast<Ship*>(o)->ReleaseAttachments();
       } else if (o->GetType() == ObjectTypeId::SpaceStation) {
         StopListening(o);
+      } else if (o->GetType() == ObjectTypeId::Button) {
+        // The pause and how-to buttons are still listening when play ends.
+        static_cast<Button*>(o)->UnsubscribeInput();
       }
-      // Station menus, markers and buttons give up their input here with them.
+      // Station menus give up their input here with them.
       QueueDestroy(o);
     }
   }

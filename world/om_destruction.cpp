@@ -19,6 +19,7 @@
 #include "ships/Component.h"
 #include "ships/Ship.h"
 #include "ships/SwarmLauncher.h"
+#include "ui/Button.h"
 #include "ui/FadeEffect.h"
 #include "ui/SpaceStation.h"
 #include "world/EventRows.h"
@@ -48,10 +49,11 @@ void Unhook(ObjectManager& om, Object* object) {
     static_cast<Ship*>(object)->ReleaseAttachments();
   } else if (object->GetType() == ObjectTypeId::SpaceStation) {
     ObjectManager::StopListening(object);  // and the input's hold released
+  } else if (object->GetType() == ObjectTypeId::Button) {
+    static_cast<Button*>(object)->UnsubscribeInput();
   } else if (object->IsType(ObjectTypeId::Weapon) || object->IsType(ObjectTypeId::MissileDefense)) {
-    // The station menu, buttons and markers give up their input here with
-    // their classes. A rail beam needs nothing: it leaves through the queue
-    // like everything else.
+    // The station menu gives up its input here with its class. A rail beam
+    // needs nothing: it leaves through the queue like everything else.
     if (object->GetType() == ObjectTypeId::SwarmLauncher) StopListening(om, static_cast<SwarmLauncher*>(object));
     if (Object* widget = static_cast<Component*>(object)->GetHudWidget()) widget->Publish(ev::DestroyGameObject, widget);
   }
@@ -59,6 +61,8 @@ void Unhook(ObjectManager& om, Object* object) {
 
 void Destroy(ObjectManager& om, Object* object) {
   if (!object) return;
+  // Held across the answer: what it lets go of may be all that held it.
+  object->AddRef(ObjectManager::kTag);
   Unhook(om, object);
   if (object->IsType(ObjectTypeId::GameObject)) {
     auto* g = static_cast<GameObject*>(object);
@@ -68,6 +72,7 @@ void Destroy(ObjectManager& om, Object* object) {
   om.Publish(ev::DestroyGameObject, object);
   object->Unsubscribe(&om, ev::DestroyGameObject);
   om.QueueDestroy(object);
+  object->Release(ObjectManager::kTag);
 }
 
 void KillPlayer(ObjectManager& om) {

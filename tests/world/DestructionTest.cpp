@@ -79,7 +79,9 @@ TEST_F(DestructionTest, AShipsPartsAndAWeaponsHeatBarGoWithIt) {
   EXPECT_TRUE(ship->GetWeapons().empty());
   EXPECT_EQ(relay.Count("DestroyGameObject"), 3) << "ship, weapon, heat bar";
   om->Update(0.01f);
-  EXPECT_EQ(om->ObjectCount(), 0u);
+  // Only the fade's quad, made by the first update, is left.
+  EXPECT_EQ(om->ObjectCount(), 1u);
+  EXPECT_EQ(CountIn(*om, om->Fade()->Quad(), ObjectLayer::Hud), 1);
   // Everything left the world and the last references were ours.
   for (Object* o : {static_cast<Object*>(ship), static_cast<Object*>(gun), static_cast<Object*>(bar)})
     EXPECT_EQ(o->RefCount(), 1);

@@ -11,6 +11,7 @@
 #include "ships/Bullet.h"
 #include "ships/Projectile.h"
 #include "tests/effects/EffectFakes.h"
+#include "ui/FadeEffect.h"
 #include "world/Asteroid.h"
 #include "world/ObjectLayer.h"
 #include "world/ProjectilePools.h"
@@ -197,7 +198,9 @@ TEST_F(ObjectManagerTest, ClearKeepsFontQuadsAndPutsEveryShotOnItsFreeListOnce) 
   EXPECT_EQ(pools.FreeBullets(), ProjectilePools::kBullets);
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(CountIn(*om, quad, ObjectLayer::FontQuads), 1);
-  EXPECT_EQ(om->ObjectCount(), 1u);
+  // With the fade's quad, made by the first update.
+  EXPECT_EQ(om->ObjectCount(), 2u);
+  EXPECT_EQ(CountIn(*om, om->Fade()->Quad(), ObjectLayer::Hud), 1);
   quad->Release("test");
 }
 
