@@ -19,6 +19,7 @@
 #include "platform/Keys.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
+#include "platform/gl/DisplayModes.h"
 
 namespace {
 
@@ -87,6 +88,13 @@ int RunGame() {
   platform::WindowDesc desc;
   desc.width = static_cast<int>(ScreenWidth);
   desc.height = static_cast<int>(ScreenHeight);
+  // Opened at the chosen mode's size: a window resized under a GL context
+  // keeps drawing at its first size on some drivers (Mesa on Xvfb).
+  const std::vector<platform::DisplayMode> modes = platform::ListDisplayModes(nullptr);
+  if (GameSettings::ResolutionMode >= 0 && static_cast<size_t>(GameSettings::ResolutionMode) < modes.size()) {
+    desc.width = modes[static_cast<size_t>(GameSettings::ResolutionMode)].width;
+    desc.height = modes[static_cast<size_t>(GameSettings::ResolutionMode)].height;
+  }
 #ifndef NDEBUG
   desc.debugContext = true;
 #endif

@@ -15,6 +15,8 @@ bool SdlDisplay::SetFullscreen(bool fullscreen) {
 bool SdlDisplay::ApplyMode(const DisplayMode& mode, bool fullscreen) {
   if (!fullscreen) {
     SDL_SetWindowSize(window_, mode.width, mode.height);
+    // Grown in place it would reach past the display: centred again.
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return true;
   }
   SDL_DisplayMode m{};
