@@ -14,11 +14,11 @@
 struct _XDisplay;
 
 // An X server of the test's own, so that no other window takes the keyboard
-// focus or the pointer from the game. Its one display mode, 1280 x 720, is the
-// game's first and so its starting resolution.
+// focus or the pointer from the game. Its one display mode (1280 x 720 unless
+// asked otherwise) is the game's first and so its starting resolution.
 class PrivateDisplay {
 public:
-  PrivateDisplay();
+  explicit PrivateDisplay(int width = 1280, int height = 720);
   ~PrivateDisplay();
   bool Ok() const { return !name_.empty(); }
   const std::string& Name() const { return name_; }  // ":N"
