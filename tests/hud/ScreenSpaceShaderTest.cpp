@@ -8,22 +8,43 @@
 
 #include "core/GameSettings.h"
 #include "core/Screen.h"
+#include "graphics/assets/AssetManager.h"
+#include "graphics/render/GpuAssetsUploader.h"
+#include "graphics/render/Renderer.h"
 #include "graphics/text/ScreenObject.h"
-#include "tests/effects/EffectsGpuSupport.h"
+#include "tests/support/GpuWindow.h"
+#include "tests/support/ManifestSubset.h"
 
 namespace {
 
 constexpr int kW = 1280, kH = 720;
 
+// The renderer on the shared window with the screen shaders and the three
+// quad meshes of the game's manifest.
 class ScreenSpaceShaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ScreenWidth = float(kW);
     ScreenHeight = float(kH);
-    if (!gpu.Start()) GTEST_SKIP() << "no GL 4.5 context";
-    ASSERT_EQ(gpu.renderer->FrameWidth(), kW);
+    platform::GameWindow* window = testsupport::SharedWindow();
+    if (!window) GTEST_SKIP() << "no GL 4.5 context";
+    GameSettings::ApplyBuiltInDefaults();
+    testsupport::SetWindowSize(*window, kW, kH);
+    renderer = std::make_unique<Renderer>();
+    ASSERT_TRUE(renderer->Initialize(std::make_unique<testsupport::WindowDisplay>(*window)));
+    ASSERT_EQ(renderer->FrameWidth(), kW);
+    renderer->clearColour = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    uploader = std::make_unique<GpuAssetsUploader>(renderer->Gpu());
+    assets = std::make_unique<AssetManager>(uploader.get());
+    const auto missing =
+        testsupport::LoadManifestKeys(*assets, {"ScreenSpace", "CenterQuad", "UnitQuad", "UnitQuadCenterX"});
+    ASSERT_TRUE(missing.empty()) << missing.front();
     std::vector<glm::u8vec4> grey(4, glm::u8vec4(128, 128, 128, 255));
-    greyTexture = gpu.renderer->Gpu().CreateTexture(2, 2, grey.data(), "Grey");
+    greyTexture = renderer->Gpu().CreateTexture(2, 2, grey.data(), "Grey");
+  }
+  void TearDown() override {
+    if (assets) assets->ReleaseAll();
+    if (renderer) renderer->Shutdown();
   }
   // A screen quad on mesh with scale and position in NDC.
   RenderRecord Quad(const char* mesh = "CenterQuad", glm::vec2 scale = {2, 2}, glm::vec2 position = {0, 0}) {
@@ -34,12 +55,16 @@ protected:
     q.SetRenderRecord(new RenderRecord);
     q.UpdateRenderRecord();  // the gamma entry too (1 by default)
     RenderRecord r = *q.GetRenderRecord();
-    r.shaderSet = gpu.assets->GetShaderSet("ScreenSpace");
-    r.meshRange = gpu.assets->GetMesh(mesh);
+    r.shaderSet = assets->GetShaderSet("ScreenSpace");
+    r.meshRange = assets->GetMesh(mesh);
     r.texture = greyTexture;
     return r;
   }
-  std::vector<uint8_t> Draw(RenderRecord& r) { return gpu.Frame(0.016f, {&r}); }
+  std::vector<uint8_t> Draw(RenderRecord& r) {
+    renderer->AddToRenderList(&r);
+    renderer->RenderFrame();
+    return renderer->ReadLastFrame();
+  }
   glm::ivec4 At(const std::vector<uint8_t>& f, int x, int y) const {  // y from the bottom row
     const size_t i = (size_t(y) * kW + size_t(x)) * 4;
     return {f[i], f[i + 1], f[i + 2], f[i + 3]};
@@ -49,7 +74,9 @@ protected:
     return p.r + p.g + p.b > 24;
   }
 
-  EffectsGpu gpu;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<GpuAssetsUploader> uploader;
+  std::unique_ptr<AssetManager> assets;
   Texture* greyTexture = nullptr;
 };
 
@@ -124,7 +151,7 @@ TEST_F(ScreenSpaceShaderTest, TheQuadMeshesLieWhereTheirPositionSaysAndSurviveAD
   EXPECT_FALSE(Lit(frame, 660, 380));
   // Mirrored on one axis only: its back faces the viewer and is culled.
   RenderRecord once = Quad("UnitQuad", {-0.5f, 0.5f}, {0.0f, 0.0f});
-  EXPECT_EQ(EffectsGpu::LitPixels(Draw(once)), 0);
+  EXPECT_EQ(testsupport::LitPixels(Draw(once)), 0);
   // "UnitQuadCenterX": across its position, growing upwards from it.
   RenderRecord line = Quad("UnitQuadCenterX", {0.1f, 0.5f}, {0.0f, 0.0f});
   frame = Draw(line);
