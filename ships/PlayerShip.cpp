@@ -18,6 +18,7 @@
 #include "graphics/text/ScreenText.h"
 #include "ships/Projectile.h"
 #include "ships/Rotation.h"
+#include "ships/Target.h"
 
 namespace {
 
@@ -70,12 +71,76 @@ PlayerShip::PlayerShip() {
 PlayerShip::~PlayerShip() {
   if (AudioSystemWwise* audio = Audio()) audio->UnregisterEntity(AudioSystemWwise::IdOf(this));
   SetHitMarker(nullptr);
+  SetTargetBars(nullptr, nullptr);
+  SetFormationIcon(nullptr);
 }
 
 void PlayerShip::SetHitMarker(ScreenObject* marker) {
   if (marker) marker->AddRef("default");
   if (hitMarker_) hitMarker_->Release("default");
   hitMarker_ = marker;
+}
+
+void PlayerShip::SetTargetBars(ScreenObject* shieldOutline, ScreenObject* hullBar) {
+  for (ScreenObject* bar : {shieldOutline, hullBar})
+    if (bar) bar->AddRef("default");
+  for (ScreenObject* bar : {targetShieldBar_, targetHullBar_})
+    if (bar) bar->Release("default");
+  targetShieldBar_ = shieldOutline;
+  targetHullBar_ = hullBar;
+}
+
+void PlayerShip::UpdateTargetLock() {
+  if (!target_ || !target_->IsType(ObjectTypeId::Target)) return;
+  auto* marker = static_cast<Target*>(target_);
+  if (!marker->IsOnScreen()) {
+    SetTarget(nullptr);
+    return;
+  }
+  if (ScreenObject* icon = marker->GetIcon()) icon->SetColor(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+// The target's shield and hull bars, low on the left; hidden without a
+// target or for a marked part. Both run along their length (the horizontal fill).
+void PlayerShip::ShowTarget() {
+  const GameObject* tracked = nullptr;
+  if (target_ && target_->IsType(ObjectTypeId::Target)) tracked = static_cast<Target*>(target_)->GetTracked();
+  const Ship* ship = tracked && tracked->IsType(ObjectTypeId::Ship) ? static_cast<const Ship*>(tracked) : nullptr;
+  auto place = [](ScreenObject* bar, float fill, bool shown) {
+    RenderRecord* r = bar ? bar->GetRenderRecord() : nullptr;
+    if (!r) return;
+    r->visible = shown;
+    if (!shown) return;
+    const glm::vec3 at(-0.75f, -0.88f, bar->Position().z), extents(0.5f, 0.25f, 1.0f);
+    bar->SetPosition(&at);
+    bar->SetScale(&extents);
+    r->pixelBlock[1][0] = fill;
+    r->pixelBlock[1][1] = 0.0f;
+  };
+  if (!ship) {
+    place(targetShieldBar_, 0.0f, false);
+    place(targetHullBar_, 0.0f, false);
+    return;
+  }
+  const float maxShield = ship->GetMaxShield();
+  place(targetShieldBar_, maxShield > 0.0f ? ship->GetShield() / maxShield : 0.0f, maxShield > 0.0f);
+  const float hull = ship->GetMaxHealth() > 0.0f ? ship->GetHealth() / ship->GetMaxHealth() : 1.0f;
+  place(targetHullBar_, hull, true);
+  if (targetHullBar_) targetHullBar_->SetColor(glm::vec4(1.0f - hull, hull, 0.0f, 1.0f));
+}
+
+void PlayerShip::SetFormationIcon(ScreenObject* quad) {
+  if (quad) quad->AddRef("default");
+  if (formationIcon_) formationIcon_->Release("default");
+  formationIcon_ = quad;
+}
+
+void PlayerShip::ShowFormation(float dt) {
+  formationClock_ += dt;
+  RenderRecord* r = formationIcon_ ? formationIcon_->GetRenderRecord() : nullptr;
+  if (!r) return;
+  r->visible = formationClock_ < 2.0f;
+  if (r->visible) formationIcon_->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 1.0f - std::max(0.0f, formationClock_ - 1.0f)));
 }
 
 void PlayerShip::CreateWarningText(Font* font, Subscriber* sink) {
@@ -215,9 +280,12 @@ void PlayerShip::Update(float dt) {
     if (maxBoostFuel_ <= 0.0f || boostFuel_ / maxBoostFuel_ <= 0.0f) Sound(kBoostStopSound);
   }
   CoolAsteroidHits(dt);
+  ShowTarget();
   RegenerateHull(dt);
   ShowMissileWarning(dt);
   PlaceHitMarker(dt);
+  // The wing-order icons and their labels join here with the wing orders.
+  ShowFormation(dt);
 }
 
 void PlayerShip::SwitchLayer(const char* layer, bool shown) {

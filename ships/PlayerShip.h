@@ -17,6 +17,7 @@
 #include "ships/Ship.h"
 
 struct Camera;
+struct Texture;
 class ScreenObject;
 class ScreenText;
 class Font;
@@ -136,6 +137,27 @@ public:
   bool IsInvulnerable() const { return invulnerable_; }
   float GetTimeSinceHit() const { return timeSinceHit_; }
   const ScreenText* WarningLine() const { return warningLine_.get(); }
+  float GetCameraHeight() const { return cameraHeight_; }
+
+  // The target display. The two bars are made by the factory and finished
+  // by the HUD factory; the ship holds them (tag "default").
+  void SetTargetBars(ScreenObject* shieldOutline, ScreenObject* hullBar);
+  ScreenObject* GetTargetShieldBar() const { return targetShieldBar_; }
+  ScreenObject* GetTargetHullBar() const { return targetHullBar_; }
+  // Tab or T released: a target whose marker is off screen is dropped; one on
+  // screen has its marker tinted red.
+  void UpdateTargetLock();
+  // 4 start of the game, 1 go to the station, 0 on a mission, 2 collection
+  // mission, 3 docked (the missions and the station set it).
+  int GetMissionState() const { return missionState_; }
+  void SetMissionState(int state) { missionState_ = state; }
+  // The formation indicator, held (tag "default"), with the pictures of the
+  // four formations (Delta, X, Star, Shield). It shows the formation for 2 s
+  // after a change (1 s solid, 1 s fading), hidden otherwise.
+  void SetFormationIcon(ScreenObject* quad);
+  void SetFormationTextures(const std::array<Texture*, 4>& textures) { formationTextures_ = textures; }
+  ScreenObject* GetFormationIcon() const { return formationIcon_; }
+  float GetFormationClock() const { return formationClock_; }
   const ScreenText* WarningBar() const { return warningBar_.get(); }
   glm::vec2 MouseAccumulators() const { return {mouseX_, mouseY_}; }
 
@@ -155,6 +177,8 @@ private:
   void RegenerateHull(float dt);
   void ShowMissileWarning(float dt);
   void PlaceHitMarker(float dt);
+  void ShowTarget();
+  void ShowFormation(float dt);
   void Emitter(const char* event, const char* key, const char* name, const glm::vec3& offset);
   void SwitchLayer(const char* layer, bool shown);
   void SetBoosterLights(float range);
@@ -202,4 +226,10 @@ private:
   float timeSinceHit_ = 1.0f;
   glm::vec3 startPosition_{0.0f};
   LayerSwitch layerSwitch_;
+  ScreenObject* targetShieldBar_ = nullptr;
+  ScreenObject* targetHullBar_ = nullptr;
+  int missionState_ = 4;
+  ScreenObject* formationIcon_ = nullptr;
+  std::array<Texture*, 4> formationTextures_{};
+  float formationClock_ = 100.0f;
 };

@@ -8,5 +8,6 @@ void RegisterWorldRows(ObjectManager& manager) {
   RegisterShipRows(manager);
   RegisterWeaponRows(manager);
   RegisterCruiserRows(manager);
+  RegisterMarkerRows(manager);
   RegisterHudRows(manager);
 }

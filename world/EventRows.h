@@ -27,6 +27,9 @@ void RegisterShipRows(ObjectManager& manager);
 void RegisterWeaponRows(ObjectManager& manager);
 // "CreateThruster" (om_cruisers.cpp).
 void RegisterCruiserRows(ObjectManager& manager);
+// "CreateTarget", "CreateTargetObjective", "CreateTargetDiamond",
+// "CreateTargetWarp", "CreateTargetAlly", "TargetStation" (om_markers.cpp).
+void RegisterMarkerRows(ObjectManager& manager);
 // The player HUD ("CreateHealthBar", "CreateShieldBar", "CreateSpeedBar",
 // "CreateMouseReticle", "CreateAllyCommandsHUD", "CreateHeatBar",
 // "CreateReadyIcon"), the target bars ("CreateBar", "CreateShielBarOutline"),

@@ -13,13 +13,17 @@
 
 class AssetManager;
 class Asteroid;
+class BoostBar;
 class Button;
 class Component;
 class Fighter;
 class HealthBar;
 class MissileDefense;
+class MouseDrag;
+class MouseReticle;
 class ObjectManager;
 class OptionsBar;
+class OverHeatBar;
 class PickUp;
 class PlayerShip;
 class RailGun;
@@ -27,7 +31,9 @@ class ReadyIcon;
 class ScreenObject;
 class ShieldBar;
 class Ship;
+class ShipReticle;
 class SpaceStation;
+class SpeedBar;
 class SwarmLauncher;
 class Turret;
 class Weapon;
@@ -82,6 +88,13 @@ public:
   ScreenObject* CreateScreenObject(float w, float h, float x, float y, float depth, RenderRecord* record);
   HealthBar* CreateHealthBar(float w, float h, float x, float y, RenderRecord* record);
   ShieldBar* CreateShieldBar(float w, float h, float x, float y, RenderRecord* record);
+  SpeedBar* CreateSpeedBar(float w, float h, float x, float y, RenderRecord* record);
+  MouseReticle* CreateMouseReticle(float w, float h, float x, float y, RenderRecord* record);
+  ShipReticle* CreateShipReticle(float w, float h, float x, float y, RenderRecord* record);
+  MouseDrag* CreateMouseDrag(float w, float h, float x, float y, RenderRecord* record);
+  // The bar and the weapon keep each other; the fill ("OverHeatFill") and
+  // frame ("OverHeatBar") pictures get records and the same placement.
+  OverHeatBar* CreateOverHeatBar(Component* weapon, float w, float h, float x, float y);
   OptionsBar* CreateOptionsBar(float w, float h, float x, float y, RenderRecord* record);
   // "MissileReady"/"MissileNOTReady" for a weapon, "FlareReady"/"FlareNOTReady"
   // for a missile defence, the not-ready picture showing; any other part

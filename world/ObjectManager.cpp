@@ -14,6 +14,7 @@
 #include "ships/PlayerShip.h"
 #include "ships/Projectile.h"
 #include "ships/Ship.h"
+#include "ships/Target.h"
 #include "ships/Turret.h"
 #include "ui/Button.h"
 #include "ui/HUDManager.h"
@@ -354,6 +355,8 @@ void ObjectManager::QueueEverything(bool clearing) {
         static_cast<Ship*>(o)->ReleaseAttachments();
       } else if (o->GetType() == ObjectTypeId::SpaceStation) {
         StopListening(o);
+      } else if (o->GetType() == ObjectTypeId::Target) {
+        static_cast<Target*>(o)->Detach();
       } else if (o->GetType() == ObjectTypeId::Button) {
         // The pause and how-to buttons are still listening when play ends.
         static_cast<Button*>(o)->UnsubscribeInput();

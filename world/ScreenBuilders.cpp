@@ -9,9 +9,13 @@
 #include "ui/Button.h"
 #include "ui/HUDManager.h"
 #include "ui/HealthBar.h"
+#include "ui/MouseDrag.h"
 #include "ui/OptionsBar.h"
+#include "ui/OverHeatBar.h"
 #include "ui/ReadyIcon.h"
 #include "ui/ShieldBar.h"
+#include "ui/ShipReticle.h"
+#include "ui/SpeedBar.h"
 #include "world/ObjectFactory.h"
 
 namespace {
@@ -53,6 +57,35 @@ HealthBar* ObjectFactory::CreateHealthBar(float w, float h, float x, float y, Re
 
 ShieldBar* ObjectFactory::CreateShieldBar(float w, float h, float x, float y, RenderRecord* record) {
   return Built(new ShieldBar, w, h, x, y, 0.0f, record);
+}
+
+SpeedBar* ObjectFactory::CreateSpeedBar(float w, float h, float x, float y, RenderRecord* record) {
+  return Built(new SpeedBar, w, h, x, y, 0.0f, record);
+}
+
+MouseReticle* ObjectFactory::CreateMouseReticle(float w, float h, float x, float y, RenderRecord* record) {
+  return Built(new MouseReticle, w, h, x, y, 0.0f, record);
+}
+
+ShipReticle* ObjectFactory::CreateShipReticle(float w, float h, float x, float y, RenderRecord* record) {
+  return Built(new ShipReticle, w, h, x, y, 0.0f, record);
+}
+
+MouseDrag* ObjectFactory::CreateMouseDrag(float w, float h, float x, float y, RenderRecord* record) {
+  return Built(new MouseDrag, w, h, x, y, 0.0f, record);
+}
+
+OverHeatBar* ObjectFactory::CreateOverHeatBar(Component* weapon, float w, float h, float x, float y) {
+  auto* bar = Built(new OverHeatBar, w, h, x, y, 0.0f, nullptr);
+  bar->SetWeapon(weapon);
+  if (weapon) weapon->SetHudWidget(bar);
+  const std::pair<ScreenObject*, const char*> pictures[] = {{bar->FillPicture(), "OverHeatFill"},
+                                                           {bar->FramePicture(), "OverHeatBar"}};
+  for (const auto& [picture, texture] : pictures) {
+    PlaceInPixels(picture, w, h, x, y, 0.0f);
+    picture->SetRenderRecord(MakeRecord("ScreenSpace", texture, "CenterQuad"));
+  }
+  return bar;
 }
 
 OptionsBar* ObjectFactory::CreateOptionsBar(float w, float h, float x, float y, RenderRecord* record) {

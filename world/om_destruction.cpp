@@ -19,6 +19,7 @@
 #include "ships/Component.h"
 #include "ships/Ship.h"
 #include "ships/SwarmLauncher.h"
+#include "ships/Target.h"
 #include "ui/Button.h"
 #include "ui/FadeEffect.h"
 #include "ui/SpaceStation.h"
@@ -51,6 +52,8 @@ void Unhook(ObjectManager& om, Object* object) {
     ObjectManager::StopListening(object);  // and the input's hold released
   } else if (object->GetType() == ObjectTypeId::Button) {
     static_cast<Button*>(object)->UnsubscribeInput();
+  } else if (object->GetType() == ObjectTypeId::Target) {
+    static_cast<Target*>(object)->Detach();
   } else if (object->IsType(ObjectTypeId::Weapon) || object->IsType(ObjectTypeId::MissileDefense)) {
     // The station menu gives up its input here with its class. A rail beam
     // needs nothing: it leaves through the queue like everything else.

@@ -11,13 +11,17 @@
 #include "graphics/assets/AssetManager.h"
 #include "graphics/text/Font.h"
 #include "ships/Component.h"
-#include "ships/Ship.h"
+#include "ships/PlayerShip.h"
 #include "ui/Button.h"
 #include "ui/HUDManager.h"
 #include "ui/HealthBar.h"
+#include "ui/MouseDrag.h"
 #include "ui/OptionsBar.h"
+#include "ui/OverHeatBar.h"
 #include "ui/ReadyIcon.h"
 #include "ui/ShieldBar.h"
+#include "ui/ShipReticle.h"
+#include "ui/SpeedBar.h"
 #include "world/EventRows.h"
 #include "world/ObjectFactory.h"
 #include "world/ObjectLayer.h"
@@ -32,9 +36,9 @@ constexpr glm::vec4 kCyan{0.0f, 1.0f, 1.0f, 1.0f};
 HUDManager& Hud() { return *HUDManager::Instance(); }
 
 // The player ship, or null when layer 0 holds none.
-Ship* ThePlayer(const ObjectManager& om) {
+PlayerShip* ThePlayer(const ObjectManager& om) {
   Object* first = om.Player();
-  return first && first->IsType(ObjectTypeId::PlayerShip) ? static_cast<Ship*>(first) : nullptr;
+  return first && first->IsType(ObjectTypeId::PlayerShip) ? static_cast<PlayerShip*>(first) : nullptr;
 }
 
 RenderRecord* Record(ObjectManager& om, const char* texture, const char* mesh = "CenterQuad") {
@@ -66,7 +70,7 @@ void Register(ObjectManager& om, ScreenObject* object, int layer, Joins joins) {
 constexpr Joins kPlayerHud{true, false, true};
 
 void CreateHealthBar(ObjectManager& om) {
-  Ship* player = ThePlayer(om);
+  PlayerShip* player = ThePlayer(om);
   if (!player) return;
   const float W = ScreenWidth, H = ScreenHeight;
   ObjectFactory& factory = om.Factory();
@@ -84,15 +88,74 @@ void CreateHealthBar(ObjectManager& om) {
 }
 
 void CreateShieldBar(ObjectManager& om) {
-  Ship* player = ThePlayer(om);
+  PlayerShip* player = ThePlayer(om);
   if (!player) return;
   ShieldBar* bar = om.Factory().CreateShieldBar(80, 266, ScreenWidth / 2 - 460, ScreenHeight / 2, Record(om, "ShieldBar"));
   bar->SetShip(player);
   Register(om, bar, ObjectLayer::Hud, kPlayerHud);
 }
 
+void CreateSpeedBar(ObjectManager& om) {
+  PlayerShip* player = ThePlayer(om);
+  if (!player) return;
+  SpeedBar* speed =
+      om.Factory().CreateSpeedBar(70, 250, ScreenWidth / 2 + 450, ScreenHeight / 2 - 12, Record(om, "SpeedBar"));
+  speed->SetShip(player);
+  Register(om, speed, ObjectLayer::Hud, kPlayerHud);
+  // Sized and placed in fractions of the screen, from the centre.
+  auto* boost = new BoostBar;
+  boost->SetSize(80.0f / ScreenWidth, 266.0f / ScreenHeight, 0, 0);
+  boost->SetPosition(460.0f / ScreenWidth, 0.0f, 0, 0);
+  boost->SetRenderRecord(Record(om, "BoostBar"));
+  boost->SetShip(player);
+  Register(om, boost, ObjectLayer::Hud, kPlayerHud);
+}
+
+void CreateMouseReticle(ObjectManager& om) {
+  PlayerShip* player = ThePlayer(om);
+  if (!player) return;
+  const float cx = ScreenWidth / 2, cy = ScreenHeight / 2;
+  ObjectFactory& factory = om.Factory();
+  MouseReticle* look = factory.CreateMouseReticle(100, 100, cx, cy, Record(om, "MouseReticle"));
+  ShipReticle* hull = factory.CreateShipReticle(41, 41, cx, cy, Record(om, "AimCross"));
+  MouseDrag* drag = factory.CreateMouseDrag(300, 300, cx, cy, Record(om, "MouseDrag", "UnitQuadCenterX"));
+  look->SetShip(player);
+  hull->SetShip(player);
+  drag->SetShip(player);
+  for (ScreenObject* widget : std::initializer_list<ScreenObject*>{look, hull, drag})
+    Register(om, widget, ObjectLayer::Hud, kPlayerHud);
+}
+
+void CreateHeatBar(ObjectManager& om, Publisher* sender) {
+  if (!sender) return;
+  Object* source = ObjectOf(sender);
+  if (!source->IsType(ObjectTypeId::Component)) return;
+  auto* weapon = static_cast<Component*>(source);
+  float w = 0, h = 0, x = 0, y = 0;
+  switch (weapon->GetType()) {
+    case ObjectTypeId::LaserGun:
+      w = 100, h = 10, x = 0.15f * ScreenWidth, y = 0.7f * ScreenHeight;
+      break;
+    case ObjectTypeId::ChargeGun:
+      w = 120, h = 10, x = 0.15f * ScreenWidth, y = 0.7f * ScreenHeight;
+      break;
+    case ObjectTypeId::RailGun:
+      w = 120, h = 20, x = 0.15f * ScreenWidth, y = 0.75f * ScreenHeight;
+      break;
+    default:
+      break;
+  }
+  OverHeatBar* bar = om.Factory().CreateOverHeatBar(weapon, w, h, x, y);
+  bar->SetRenderRecord(new RenderRecord);
+  bar->GetRenderRecord()->visible = false;
+  // The bar made its pictures and keeps them.
+  for (ScreenObject* picture : {bar->FramePicture(), bar->FillPicture()})
+    Register(om, picture, ObjectLayer::Hud, {true, true, false});
+  Register(om, bar, ObjectLayer::Hud, {false, true, true});
+}
+
 void CreateAllyCommandsHUD(ObjectManager& om) {
-  Ship* player = ThePlayer(om);
+  PlayerShip* player = ThePlayer(om);
   if (!player) return;
   ObjectFactory& factory = om.Factory();
   // The wing-order icons, mirrored on both axes (a half turn) on "UnitQuad".
@@ -120,10 +183,14 @@ void CreateAllyCommandsHUD(ObjectManager& om) {
   portrait->SetPositionPixelsFromRight(-500, 20);
   portrait->SetColor(kWhite);
   Register(om, portrait, ObjectLayer::Hud, kPlayerHud);
-  // The formation indicator (the ship shows the shape for 2 s after a change).
+  // The formation indicator: the ship shows the shape for 2 s after a change.
   ScreenObject* formation = factory.CreateScreenObject(200, 200, 0, 0, 0.0f, SampledRecord(om, "Red", "CenterQuad"));
   formation->SetPosition(0.0f, 0.3f, 0, 0);
   formation->SetColor(kWhite);
+  if (AssetManager* assets = om.Assets())
+    player->SetFormationTextures({assets->GetTexture("FormationDelta"), assets->GetTexture("FormationX"),
+                                  assets->GetTexture("FormationStar"), assets->GetTexture("FormationShield")});
+  player->SetFormationIcon(formation);
   Register(om, formation, ObjectLayer::Hud, kPlayerHud);
 }
 
@@ -213,6 +280,9 @@ void RegisterHudRows(ObjectManager& om) {
   EventDispatch& rows = om.Rows();
   rows.On(ev::CreateHealthBar, [&om](void*, Publisher*, void*) { CreateHealthBar(om); });
   rows.On(ev::CreateShieldBar, [&om](void*, Publisher*, void*) { CreateShieldBar(om); });
+  rows.On(ev::CreateSpeedBar, [&om](void*, Publisher*, void*) { CreateSpeedBar(om); });
+  rows.On(ev::CreateMouseReticle, [&om](void*, Publisher*, void*) { CreateMouseReticle(om); });
+  rows.On(ev::CreateHeatBar, [&om](void*, Publisher* sender, void*) { CreateHeatBar(om, sender); });
   rows.On(ev::CreateAllyCommandsHUD, [&om](void*, Publisher*, void*) { CreateAllyCommandsHUD(om); });
   rows.On(ev::CreateReadyIcon, [&om](void*, Publisher* sender, void*) { CreateReadyIcon(om, sender); });
   rows.On(ev::CreateBar, [&om](ScreenObject* bar, Publisher*, void*) { FinishTargetBar(om, bar, "targetBar", false); });

@@ -19,6 +19,7 @@
 #include "graphics/text/ScreenObject.h"
 #include "ships/Fighter.h"
 #include "ships/PlayerShip.h"
+#include "ui/HUDManager.h"
 #include "world/EventRows.h"
 #include "world/MissionSink.h"
 #include "world/ObjectFactory.h"
@@ -71,7 +72,25 @@ void CreatePlayerShip(ObjectManager& om, const LevelPlacement* placement) {
   const glm::vec3 boost2 = assets ? assets->GetPivot("PIVOT_PLAYSHIP_BOOST2") : glm::vec3(0.0f);
   ship->SetBoosterOffsets(boost1, boost2);
   ship->SetAreaRadius(kAreaRadius);
-  // The target lock's record and the target bars join here with the HUD.
+  // The target bars: made here, finished by the HUD factory, kept by the
+  // ship. The target lock's record joins here with the target display.
+  ship->SubscribeOnce(&om, ev::CreateShielBarOutline);
+  ship->SubscribeOnce(&om, ev::CreateBar);
+  auto* outline = new ScreenObject;
+  auto* bar = new ScreenObject;
+  ship->Publish(ev::CreateShielBarOutline, outline);
+  ship->Publish(ev::CreateBar, bar);
+  ship->SetTargetBars(outline, bar);
+  outline->Release(ObjectManager::kTag);
+  bar->Release(ObjectManager::kTag);
+  // The leaving-area warning is a HUD layer.
+  ship->SetLayerSwitch([](const std::string& layer, bool shown) {
+    if (shown) {
+      HUDManager::Instance()->ShowLayer(layer);
+    } else {
+      HUDManager::Instance()->HideLayer(layer);
+    }
+  });
 
   ship->SubscribeOnce(&om, ev::PlayerHit);
   // The comms panel's "Play" joins here with the missions.

@@ -8,6 +8,7 @@
 
 #include "HudTestSupport.h"
 #include "ships/Component.h"
+#include "ships/PlayerShip.h"
 #include "ui/HealthBar.h"
 #include "ui/ReadyIcon.h"
 #include "ui/ShieldBar.h"
@@ -43,7 +44,7 @@ protected:
   void SetUp() override {
     size = std::make_unique<ScreenSize>(GetParam().x, GetParam().y);
     HudTest::SetUp();
-    player = new TestShip(ObjectTypeId::PlayerShip, Team::Player);
+    player = new PlayerShip;
     om->AddObject(player, ObjectLayer::Player);
     player->Release(ObjectManager::kTag);
   }
@@ -82,7 +83,7 @@ protected:
   }
 
   std::unique_ptr<ScreenSize> size;
-  TestShip* player = nullptr;
+  PlayerShip* player = nullptr;
 };
 
 TEST_P(HudFactoryTest, ThePlayerHudGoesWhereTheScreenSizeSays) {

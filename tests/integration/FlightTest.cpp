@@ -86,6 +86,10 @@ struct Shot {
   }
 };
 
+// Columns of the band where the HUD stays put whatever the scene does: the
+// gauges and the wing-order icons at the sides, the reticles at the centre.
+bool OnHud(int x, int width) { return x < width / 5 || x > width * 4 / 5 || std::abs(x - width / 2) < 80; }
+
 // The horizontal shift (pixels, + to the right) that best moves the
 // profile of before onto that of after: how far the scene slid.
 int SceneShift(const Shot& before, const Shot& after) {
@@ -100,10 +104,11 @@ int SceneShift(const Shot& before, const Shot& after) {
     for (int x = 0; x < before.width; ++x) {
       const int moved = x + shift;
       if (moved < 0 || moved >= before.width) continue;
+      if (OnHud(x, before.width) || OnHud(moved, before.width)) continue;
       score -= std::fabs(a[size_t(x)] - b[size_t(moved)]);
       ++n;
     }
-    if (n < before.width / 2) continue;
+    if (n < before.width / 4) continue;  // most of the columns off the HUD overlap
     score /= n;
     if (score > bestScore) {
       bestScore = score;

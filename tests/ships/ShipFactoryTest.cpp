@@ -81,11 +81,11 @@ TEST_F(ShipFactory, ThePlayerShipIsBuiltWithItsLooksLightsThrustersAndLoadout) {
   EXPECT_EQ(ship->GetMaxHealth(), 200.0f);
   EXPECT_EQ(ship->GetRollSpeed(), 2.5f);
   EXPECT_EQ(ship->GetTurnRate(), 1.6f);
-  // The hit marker waits hidden among the world markers; the warning texts
-  // need the font the game gives.
+  // The hit marker waits hidden among the world markers with the two target
+  // bars; the warning texts need the font the game gives.
   ASSERT_NE(ship->GetHitMarker(), nullptr);
   EXPECT_FALSE(ship->GetHitMarker()->GetRenderRecord()->visible);
-  EXPECT_EQ(om->GetLayer(ObjectLayer::WorldMarkers).size(), 1u);
+  EXPECT_EQ(om->GetLayer(ObjectLayer::WorldMarkers).size(), 3u);
   EXPECT_EQ(missions.player, ship);
 
   // The smoke, sparks and booster emitters wait; the space dust runs.
@@ -296,7 +296,7 @@ TEST_F(ShipFactory, AGunsLooksAndFireEventFollowItsShot) {
     EXPECT_EQ(gun->GetBarrel()->GetParent(), player);
     EXPECT_TRUE(gun->GetBarrel()->UsesOwnRotation());
     EXPECT_FALSE(gun->UsesOwnRotation());
-    EXPECT_EQ(gun->RefCount(), 3) << "its layer, the ship's list and its heat bar's link is the HUD's";
+    EXPECT_EQ(gun->RefCount(), gun->GetHudWidget() ? 4 : 3) << "its layer, the ship's list and its heat bar if any";
   }
   // Another kind of gun builds nothing here (the launchers come with their own classes).
   WeaponDesc launcher;

@@ -66,7 +66,10 @@ TEST_F(WorldObjectTest, EveryKindIsBornWithItsValues) {
     EXPECT_EQ(o->GetProxy()->radius, c.proxyRadius) << c.event;
     EXPECT_EQ(o->GetColliders()->size(), c.colliders) << c.event;
     EXPECT_EQ(o->GetReward(), 0) << c.event;
-    EXPECT_EQ(o->RefCount(), 2) << c.event << ": its list and the broad phase (a light holds no reference on its owner)";
+    // A pick-up is also held by its objective marker.
+    const int marker = c.type == ObjectTypeId::PickUp ? 1 : 0;
+    EXPECT_EQ(o->RefCount(), 2 + marker)
+        << c.event << ": its list and the broad phase (a light holds no reference on its owner)";
     EXPECT_TRUE(o->IsSubscribed(om.get(), ev::DestroyGameObject)) << c.event;
     ASSERT_NE(o->GetRenderRecord(), nullptr) << c.event;
     EXPECT_NE(o->GetRenderRecord()->shaderSet, nullptr) << c.event;
