@@ -159,11 +159,29 @@ TEST_P(HudFactoryTest, ThePlayerHudGoesWhereTheScreenSizeSays) {
   EXPECT_EQ(lowHull->RefCount(), 2);
 }
 
+TEST_P(HudFactoryTest, SpeedBoostAndTheReticlesGoWhereTheScreenSizeSays) {
+  const float W = ScreenWidth, H = ScreenHeight;
+  for (const char* request : {ev::CreateSpeedBar.name, ev::CreateMouseReticle.name}) Hud().Publish(request);
+  ExpectPlaced(Drawing("SpeedBar"), {W / 2 + 450, H / 2 - 12}, {70, 250});
+  ExpectPlaced(Drawing("BoostBar"), {W / 2 + 460, H / 2}, {80, 266});
+  ExpectPlaced(Drawing("MouseReticle"), {W / 2, H / 2}, {100, 100});
+  ExpectPlaced(Drawing("AimCross"), {W / 2, H / 2}, {41, 41});
+  ScreenObject* drag = Drawing("MouseDrag");
+  ExpectPlaced(drag, {W / 2, H / 2}, {300, 300});
+  EXPECT_EQ(drag->GetRenderRecord()->meshRange, Mesh("UnitQuadCenterX"));
+  for (const char* texture : {"SpeedBar", "BoostBar", "MouseReticle", "AimCross", "MouseDrag"})
+    EXPECT_TRUE(InLayer(Hud(), HudLayer::PlayerHud, Drawing(texture))) << texture;
+  if (W == 1280) {
+    EXPECT_EQ(Placed(Drawing("SpeedBar")).centre, glm::vec2(1090, 348));
+  }
+}
+
 TEST_P(HudFactoryTest, ThePlayerHudNeedsAPlayer) {
   om->Clear();
   Run(1);
   const size_t before = om->ObjectCount();
-  for (const char* request : {ev::CreateHealthBar.name, ev::CreateShieldBar.name, ev::CreateAllyCommandsHUD.name})
+  for (const char* request : {ev::CreateHealthBar.name, ev::CreateShieldBar.name, ev::CreateAllyCommandsHUD.name,
+                              ev::CreateSpeedBar.name, ev::CreateMouseReticle.name})
     Hud().Publish(request);
   EXPECT_EQ(om->ObjectCount(), before);
 }
