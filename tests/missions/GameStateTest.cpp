@@ -8,9 +8,11 @@
 #include "core/StateId.h"
 #include "graphics/render/Camera.h"
 #include "graphics/readers/FileLoader.h"
+#include "graphics/text/ScreenObject.h"
 #include "missions/GameState.h"
 #include "missions/MissionManager.h"
 #include "ships/PlayerShip.h"
+#include "ui/HUDManager.h"
 #include "tests/world/WorldTestSupport.h"
 #include "world/CruiserRequest.h"
 #include "world/ObjectLayer.h"
@@ -199,6 +201,31 @@ TEST_F(GameStateTest, TheLevelsShipChasesFromWhereTheStartCameraLooksAndKeepsIts
   state.Update(0.01f);
   EXPECT_EQ(camera.view, before) << "the player's ship drives the camera";
   ActiveCamera = previous;
+}
+
+TEST_F(GameStateTest, ThePlayerHudIsBuiltOnceAndTheLeavingAreaWarningLastsUntilPlayEnds) {
+  HUDManager& hud = *HUDManager::Instance();
+  hud.Init(objects.get(), nullptr);
+  state.Enter();
+  ASSERT_EQ(hud.Layer(HudLayer::LeavingArea).size(), 1u);
+  ScreenObject* warning = hud.Layer(HudLayer::LeavingArea).front();
+  EXPECT_FALSE(warning->GetRenderRecord()->visible) << "hidden until the ship leaves the area";
+  EXPECT_TRUE(hud.IsPlayerHudVisible());
+  const size_t playerHud = hud.Layer(HudLayer::PlayerHud).size();
+  EXPECT_GT(playerHud, 0u) << "the radial frame at least";
+  // A pause and back: nothing built again, the warning still there.
+  state.Exit();
+  state.Enter();
+  ASSERT_EQ(hud.Layer(HudLayer::LeavingArea).size(), 1u);
+  EXPECT_EQ(hud.Layer(HudLayer::LeavingArea).front(), warning);
+  EXPECT_EQ(hud.Layer(HudLayer::PlayerHud).size(), playerHud);
+  // Play ends: the layer lets go; a new game makes a new warning.
+  BackToMenu();
+  EXPECT_TRUE(hud.Layer(HudLayer::LeavingArea).empty());
+  state.Enter();
+  EXPECT_EQ(hud.Layer(HudLayer::LeavingArea).size(), 1u);
+  state.Exit();
+  hud.Shutdown();
 }
 
 }  // namespace
