@@ -14,14 +14,15 @@
 #include <string>
 
 #include "core/EventBus.h"
+#include "core/SoundIds.h"
 #include "graphics/text/ScreenObject.h"
 
 class Button : public ScreenObject, public Subscriber {
 public:
   static constexpr const char* kTag = "Button";
-  static constexpr uint32_t kHoverSound = 3760497799u;
-  static constexpr uint32_t kClickSound = 2853981325u;
-  static constexpr uint32_t kRefusalSound = 3342609907u;
+  static constexpr uint32_t kHoverSound = sound::kPlayUiHover;
+  static constexpr uint32_t kClickSound = sound::kPlayUiClick;
+  static constexpr uint32_t kRefusalSound = sound::kPlayUiRefuse;
   static constexpr uint8_t kLeftMouseButton = 1;
 
   Button();

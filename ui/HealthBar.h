@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "core/EventBus.h"
+#include "core/SoundIds.h"
 #include "graphics/text/ScreenObject.h"
 
 class Ship;
 
 class HealthBar : public ScreenObject, public Subscriber {
 public:
-  static constexpr uint32_t kWarningSound = 3814924469u;
+  static constexpr uint32_t kWarningSound = sound::kPlayWarningLowHull;
   static constexpr float kLowHull = 0.3f;
   static constexpr float kWarningInterval = 2.0f;
 
