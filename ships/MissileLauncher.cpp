@@ -3,6 +3,7 @@
 #include "core/AudioSystemWwise.h"
 #include "core/Events.h"
 #include "ships/Ship.h"
+#include "ships/Target.h"
 
 MissileLauncher::MissileLauncher(float fireInterval, float damage, int projectileType, Ship* owner,
                                  const glm::vec3& mountOffset)
@@ -31,9 +32,9 @@ void MissileLauncher::Update(float dt) {
   ready_ = clock > nextShotTime_;
   if (!parent_) return;
 
-  // (The player's target is a marker; it stands for what it tracks once the
-  // markers come with the HUD.)
+  // The player's target is a marker: it stands for what it tracks.
   Object* target = parent_->GetTarget();
+  if (target && target->IsType(ObjectTypeId::Target)) target = static_cast<Target*>(target)->GetTracked();
   if (!target) {
     ToneOff();
     return;

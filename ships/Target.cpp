@@ -10,6 +10,7 @@
 #include "graphics/render/Camera.h"
 #include "graphics/text/ScreenObject.h"
 #include "ships/PlayerShip.h"
+#include "ships/SwarmLauncher.h"
 #include "ships/Weapon.h"
 
 namespace {
@@ -153,7 +154,10 @@ bool Target::IsLocked() const {
     if (weapon->GetType() == ObjectTypeId::MissileLauncher && weapon->IsLocked() &&
         weapon->GetLockTarget() == tracked_)
       return true;
-    // The swarm launcher's locked targets join here with the launcher.
+    if (weapon->GetType() == ObjectTypeId::SwarmLauncher) {
+      const std::vector<GameObject*> locked = static_cast<const SwarmLauncher*>(weapon)->GetLockedTargets();
+      if (std::find(locked.begin(), locked.end(), tracked_) != locked.end()) return true;
+    }
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include "core/Events.h"
 #include "ships/ChargeGun.h"
 #include "ships/LaserGun.h"
+#include "ships/RailGun.h"
 
 OverHeatBar::OverHeatBar() : frame_(new ScreenObject), fillPicture_(new ScreenObject) {
   if (AudioSystemWwise* audio = AudioSystemWwise::GetInstance()) audio->RegisterEntity(this, "OverHeatMeter");
@@ -58,7 +59,13 @@ void OverHeatBar::Update(float dt) {
       if (RenderRecord* r = fillPicture_->GetRenderRecord()) r->pixelBlock[RenderRecord::kColorRow].y += fill_;
       break;
     }
-    // The rail gun's ramp joins here with the rail gun.
+    case ObjectTypeId::RailGun: {
+      // A one-second ramp up from each shot until the next is allowed, then down.
+      const auto* rail = static_cast<const RailGun*>(weapon_);
+      fill_ = rail->JustFired() ? std::min(1.0f, fill_ + dt) : std::max(0.0f, fill_ - dt);
+      ShowFill();
+      break;
+    }
     default:
       break;
   }

@@ -12,6 +12,9 @@
 #include "ships/ChargeGun.h"
 #include "ships/LaserGun.h"
 #include "ships/PlayerShip.h"
+#include "ships/RailGun.h"
+#include "ships/Target.h"
+#include "graphics/readers/LoadoutTypes.h"
 #include "tests/ships/ShipTestSupport.h"
 #include "ui/HUDManager.h"
 #include "ui/MouseDrag.h"
@@ -174,6 +177,83 @@ TEST_F(PlayerHud, TheChargeGunsBarShowsTheChargeWhileTheTriggerIsHeld) {
   EXPECT_GT(SideFill(bar->FillPicture()), 0.15f);
   Run(1);  // released
   EXPECT_EQ(SideFill(bar->FillPicture()), 0.0f);
+}
+
+TEST_F(PlayerHud, TheRailGunsBarRampsUpForASecondAfterAShotAndBackDown) {
+  PlayerShip* ship = BuildPlayer();
+  ASSERT_NE(ship, nullptr);
+  WeaponDesc d;
+  d.objectType = ObjectTypeId::RailGun;
+  d.projectileType = ObjectTypeId::Rail_Laser;
+  d.owner = ship;
+  d.fireInterval = 3.0f;
+  d.damage = 100.0f;
+  om->HandleEvent(ev::CreateRailGun, &loader, &d, nullptr);
+  RailGun* rail = nullptr;
+  for (Weapon* w : ship->GetWeapons())
+    if (w->GetType() == ObjectTypeId::RailGun) rail = static_cast<RailGun*>(w);
+  ASSERT_NE(rail, nullptr);
+  auto* bar = static_cast<OverHeatBar*>(rail->GetHudWidget());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NEAR(bar->FillPicture()->Scale().y, 40.0f / 720, 1e-6f);  // 120 x 20 at 0.75 H
+  rail->SetChargeTime(0.05f);
+  Run(1);
+  EXPECT_EQ(bar->GetFill(), 0.0f);
+  rail->Fire();
+  int frames = 0;
+  while (!rail->JustFired() && frames++ < 60) Run(1);
+  ASSERT_TRUE(rail->JustFired());
+  Run(30);  // half a second of the ramp
+  EXPECT_NEAR(bar->GetFill(), 0.5f, 0.05f);
+  EXPECT_NEAR(SideFill(bar->FillPicture()), bar->GetFill(), 1e-6f);
+  Run(60);
+  EXPECT_FLOAT_EQ(bar->GetFill(), 1.0f);  // held full while the next shot waits
+  frames = 0;
+  while (rail->JustFired() && frames++ < 300) Run(1);
+  Run(30);
+  EXPECT_NEAR(bar->GetFill(), 0.5f, 0.05f);
+  Run(60);
+  EXPECT_FLOAT_EQ(bar->GetFill(), 0.0f);
+}
+
+TEST_F(PlayerHud, ALaunchersLockThroughTheMarkerShowsItsLockIcon) {
+  camera.projection = CameraProjection(55.0f, 1280.0f / 720.0f);
+  PlayerShip* ship = BuildPlayer();
+  ASSERT_NE(ship, nullptr);
+  // An enemy ahead, marked, targeted with the marker.
+  auto* enemy = new worldtest::TestShip(ObjectTypeId::Fighter);
+  enemy->SetMaxHealth(100.0f);
+  enemy->SetHealth(100.0f);
+  enemy->SetTargetable(true);
+  enemy->SetRenderRecord(new RenderRecord);
+  enemy->SetPositionTo(ship->Position() + 3000.0f * math::Rotate(glm::vec3(0, 0, 1), ship->Orientation()));
+  om->SelfRouted(enemy, ev::CreateTarget, enemy);
+  om->AddObject(enemy, ObjectLayer::MissionShips);
+  enemy->Release(ObjectManager::kTag);
+  auto* marker = static_cast<Target*>(enemy->GetTargetMarker());
+  ASSERT_NE(marker, nullptr);
+  ship->SetTarget(marker);
+  WeaponDesc d;
+  d.objectType = ObjectTypeId::MissileLauncher;
+  d.projectileType = ObjectTypeId::Missile;
+  d.owner = ship;
+  d.fireInterval = 1.0f;
+  d.damage = 10.0f;
+  d.range = 8000.0f;
+  om->HandleEvent(ev::CreateWeapon, &loader, &d, nullptr);
+  Weapon* launcher = ship->GetWeapons().back();
+  ASSERT_EQ(launcher->GetType(), ObjectTypeId::MissileLauncher);
+  EXPECT_FALSE(marker->IsLocked());
+  Run(200);  // more than the 3 s a lock takes
+  EXPECT_TRUE(launcher->IsLocked());
+  EXPECT_EQ(launcher->GetLockTarget(), enemy);
+  EXPECT_TRUE(marker->IsLocked());
+  // On screen: the lock icon shows over it, at its place.
+  Run(1);
+  EXPECT_TRUE(marker->GetLockIcon()->GetRenderRecord()->visible);
+  // The enemy dies: no lock on a dead ship.
+  enemy->SetHealth(0.0f);
+  EXPECT_FALSE(marker->IsLocked());
 }
 
 // The reticles project where the ship looks and points through a known
