@@ -291,7 +291,9 @@ TEST_F(WeaponsPlay, AMissileFliesToTheAsteroidAheadExplodesThereAndFlaresFanOut)
            seen.back().Mean(kRockX0, kRockY0, kRockX1, kRockY1).r < rock0.r + 25.0f;
   });
   ASSERT_TRUE(exploded) << game->Output();
-  EXPECT_LT(explodedAt - launched, 3s) << "a hit, not the end of its 8 s life";
+  // Wall time: a slow (sanitizer) build under load runs its clock behind it,
+  // so the bound only tells a hit from the end of the missile's 8 s life.
+  EXPECT_LT(explodedAt - launched, 6s) << "a hit, not the end of its 8 s life";
   EXPECT_EQ(game->CountOutput(launch), 1);
 
   // In flight: warm light on its path; then the explosion's glow where the
