@@ -230,4 +230,19 @@ TEST_F(HudTest, ButtonInputHoldsTheButtonUntilItIsDestroyed) {
   EXPECT_EQ(audio.registered.count(id), 0u);  // deleted
 }
 
+TEST_F(HudTest, ClearingTheWorldLetsGoOfButtonsStillListening) {
+  // As the pause screen leaves its buttons when play ends: still subscribed.
+  Publisher input;
+  Button* b = Hud().CreateButton("ButtonNormal", "ButtonHover", "ButtonClick", {}, {}, 150, 40, 0, 0, 4, nullptr,
+                                 "Back", false);
+  const auto id = AudioSystemWwise::IdOf(b);
+  b->SubscribeInput(&input);
+  om->Clear();
+  EXPECT_FALSE(b->IsInputSubscribed());
+  for (const char* name : {ev::MouseMove.name, ev::KeyDown.name, ev::KeyUp.name}) EXPECT_FALSE(input.IsSubscribed(b, name));
+  Run(2);
+  EXPECT_EQ(audio.registered.count(id), 0u);  // deleted with the world
+  for (Object* o : om->GetLayer(ObjectLayer::Hud)) EXPECT_NE(o->GetType(), ObjectTypeId::Button);
+}
+
 }  // namespace

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/InputManager.h"
 #include "core/Screen.h"
 #include "graphics/text/ScreenObject.h"
 #include "ships/ChargeGun.h"
 #include "ships/LaserGun.h"
 #include "ships/PlayerShip.h"
 #include "ships/RailGun.h"
+#include "ships/SwarmLauncher.h"
 #include "ships/Target.h"
 #include "graphics/readers/LoadoutTypes.h"
 #include "tests/ships/ShipTestSupport.h"
@@ -254,6 +256,60 @@ TEST_F(PlayerHud, ALaunchersLockThroughTheMarkerShowsItsLockIcon) {
   // The enemy dies: no lock on a dead ship.
   enemy->SetHealth(0.0f);
   EXPECT_FALSE(marker->IsLocked());
+}
+
+TEST_F(PlayerHud, ASwarmLaunchersLockThroughTheMarkerShowsItsLockIconUntilTheSalvo) {
+  camera.projection = CameraProjection(55.0f, 1280.0f / 720.0f);
+  PlayerShip* ship = BuildPlayer();
+  ASSERT_NE(ship, nullptr);
+  auto* enemy = new worldtest::TestShip(ObjectTypeId::Fighter);
+  enemy->SetMaxHealth(100.0f);
+  enemy->SetHealth(100.0f);
+  enemy->SetTargetable(true);
+  enemy->SetRenderRecord(new RenderRecord);
+  enemy->SetPositionTo(ship->Position() + 3000.0f * math::Rotate(glm::vec3(0, 0, 1), ship->Orientation()));
+  om->SelfRouted(enemy, ev::CreateTarget, enemy);
+  om->AddObject(enemy, ObjectLayer::MissionShips);
+  enemy->Release(ObjectManager::kTag);
+  auto* marker = static_cast<Target*>(enemy->GetTargetMarker());
+  ASSERT_NE(marker, nullptr);
+  WeaponDesc d;
+  d.objectType = ObjectTypeId::SwarmLauncher;
+  d.projectileType = ObjectTypeId::Missile;
+  d.owner = ship;
+  d.fireInterval = 6.0f;
+  d.damage = 25.0f;
+  d.range = 7000.0f;
+  om->HandleEvent(ev::CreateSwarmLauncher, &loader, &d, nullptr);
+  SwarmLauncher* swarm = nullptr;
+  for (Weapon* w : ship->GetWeapons())
+    if (w->GetType() == ObjectTypeId::SwarmLauncher) swarm = static_cast<SwarmLauncher*>(w);
+  ASSERT_NE(swarm, nullptr);
+  enemy->AddRef("test");  // both looked at after the salvo
+  marker->AddRef("test");
+  Run(1);
+  InputEvent button{};
+  button.code = SwarmLauncher::kRightMouseButton;
+  swarm->HandleEvent(ev::KeyDown, nullptr, &button, nullptr);
+  Run(30);  // held, not yet past the lock delay
+  EXPECT_TRUE(swarm->GetLockedTargets().empty());
+  EXPECT_FALSE(marker->IsLocked());
+  Run(40);
+  ASSERT_FALSE(swarm->GetLockedTargets().empty());
+  EXPECT_EQ(swarm->GetLockedTargets().front(), enemy);
+  EXPECT_TRUE(marker->IsLocked()) << "a swarm lock counts without the marker being the ship's target";
+  Run(1);
+  EXPECT_TRUE(marker->GetLockIcon()->GetRenderRecord()->visible);
+  swarm->HandleEvent(ev::KeyUp, nullptr, &button, nullptr);  // the salvo
+  int frames = 0;
+  while (!swarm->GetLockedTargets().empty() && frames++ < 300) Run(1);
+  Run(1);
+  EXPECT_TRUE(swarm->GetLockedTargets().empty());
+  ASSERT_TRUE(enemy->IsAlive()) << "still there: the lock is gone with the salvo, not with the ship";
+  EXPECT_FALSE(marker->IsLocked());
+  EXPECT_FALSE(marker->GetLockIcon()->GetRenderRecord()->visible);
+  marker->Release("test");
+  enemy->Release("test");
 }
 
 // The reticles project where the ship looks and points through a known
