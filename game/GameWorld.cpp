@@ -30,6 +30,7 @@ std::vector<IState*> GameWorld::States() {
 }
 
 bool GameWorld::CreateManagers(StateMachine& machine) {
+  machine_ = &machine;
   renderer_ = std::make_unique<Renderer>();
   if (!window_.Handle() || !renderer_->Initialize(std::make_unique<platform::SdlDisplay>(window_.Handle()))) {
     renderer_.reset();
@@ -68,18 +69,31 @@ void GameWorld::LoadFonts() {
 
 void GameWorld::InitMissions() { missions_->Init(normalFont_.get()); }
 
-// The game state works with the managers; the others draw through the
-// state machine's world and take nothing else yet.
+// The game state and the menus work with the managers.
 void GameWorld::PrepareState(IState& state) {
-  if (&state != &game_) return;
-  GameStateLinks links;
+  if (&state == &game_) {
+    GameStateLinks links;
+    links.renderer = renderer_.get();
+    links.objects = objects_.get();
+    links.assets = assets_.get();
+    links.effects = effects_.get();
+    links.loader = loader_.get();
+    links.missions = missions_.get();
+    game_.SetLinks(links);
+    return;
+  }
+  MenuLinks links;
   links.renderer = renderer_.get();
   links.objects = objects_.get();
   links.assets = assets_.get();
-  links.effects = effects_.get();
-  links.loader = loader_.get();
+  links.input = machine_ ? machine_->Input() : nullptr;
   links.missions = missions_.get();
-  game_.SetLinks(links);
+  links.audio = machine_ ? &machine_->Audio() : nullptr;
+  links.display = this;
+  links.font = normalFont_.get();
+  links.largeFont = largeFont_.get();
+  for (MenuState* menu : std::initializer_list<MenuState*>{&mainMenu_, &options_, &pause_, &credits_, &howTo_})
+    if (&state == menu) menu->SetLinks(links);
 }
 
 void GameWorld::CreateProjectilePools() { objects_->CreateProjectilePools(); }
@@ -148,6 +162,15 @@ void GameWorld::DestroyMissionsAndComms() {
 void GameWorld::DestroyFontPools() {
   normalFont_.reset();
   largeFont_.reset();
+}
+
+const std::vector<platform::DisplayMode>& GameWorld::Modes() const {
+  static const std::vector<platform::DisplayMode> none;
+  return renderer_ ? renderer_->displayModes : none;
+}
+
+void GameWorld::Resize() {
+  if (renderer_) renderer_->Resize();
 }
 
 void GameWorld::DestroyAssetsAndRenderer() {

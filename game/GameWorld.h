@@ -7,7 +7,12 @@
 
 #include "core/EngineWorld.h"
 #include "missions/GameState.h"
-#include "ui/MenuStates.h"
+#include "ui/CreditsState.h"
+#include "ui/DisplayControl.h"
+#include "ui/HowToState.h"
+#include "ui/MainMenuState.h"
+#include "ui/OptionsState.h"
+#include "ui/PauseState.h"
 
 namespace platform {
 class GameWindow;
@@ -22,7 +27,7 @@ class MissionManager;
 class ObjectManager;
 class Renderer;
 
-class GameWorld final : public EngineWorld {
+class GameWorld final : public EngineWorld, public DisplayControl {
 public:
   // Draws on the window, which must outlive the world.
   explicit GameWorld(platform::GameWindow& window);
@@ -57,6 +62,10 @@ public:
   void DestroyFontPools() override;
   void DestroyAssetsAndRenderer() override;
 
+  // The display for the options: the renderer's modes and its Resize.
+  const std::vector<platform::DisplayMode>& Modes() const override;
+  void Resize() override;
+
   Renderer* GetRenderer() const { return renderer_.get(); }
   AssetManager* Assets() const { return assets_.get(); }
   EffectManager* Effects() const { return effects_.get(); }
@@ -65,9 +74,11 @@ public:
   FileLoader* Loader() const { return loader_.get(); }
   Font* NormalFont() const { return normalFont_.get(); }
   Font* LargeFont() const { return largeFont_.get(); }
+  MainMenuState& MainMenu() { return mainMenu_; }
 
 private:
   platform::GameWindow& window_;
+  StateMachine* machine_ = nullptr;
   MainMenuState mainMenu_;
   OptionsState options_;
   GameState game_;

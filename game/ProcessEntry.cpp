@@ -125,11 +125,11 @@ int RunGame() {
     GameWorld world(window);
     StateMachine machine;
     if (machine.Initialize(input, world.States(), &world)) {
-      // KESTROVA_START=game: straight into play (the request the main menu's
-      // "Play" makes), applied at the first frame.
+      // KESTROVA_START=game (a test hook): the splash is passed over and the
+      // main menu's "Play" is pressed; play starts at the first frame.
       if (const char* start = std::getenv("KESTROVA_START"); start && std::string_view(start) == "game") {
-        StateChangeRequest play{StateId::Game, true};
-        world.States()[static_cast<size_t>(StateId::MainMenu)]->Publish(ev::ChangeState, &play);
+        world.MainMenu().SkipSplash();
+        world.MainMenu().Play();
       }
       window.Show();
       const auto handler = [input](uint32_t msg, uintptr_t w, intptr_t l) { input->HandleWindowMessage(msg, w, l); };

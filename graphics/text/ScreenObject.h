@@ -55,6 +55,7 @@ public:
   void SetBaseTexture(Texture* texture) { baseTexture = texture; }
   Texture* GetBaseTexture() const { return baseTexture; }
   void SetPivot(float fx, float fy) { pivot = {fx, fy}; }
+  const glm::vec2& GetPivot() const { return pivot; }
   // Colour into floats 16-19, colour switch (float 8) := 1.
   void SetColor(const glm::vec4& rgba);
   // Pixels from the bottom-left corner, shifted by pivot x own size.

@@ -73,7 +73,8 @@ TEST_F(GameRun, RealKeyAndMouseInputArriveAsGameEvents) {
   const std::string id = std::to_string(window);
   ASSERT_TRUE(Xdo("mousemove --window " + id + " 200 150"));
   EXPECT_TRUE(game.WaitForOutput("input: MouseMove 200 150", kReply)) << game.Output();
-  EXPECT_TRUE(Press(game, id, "Escape", 27)) << game.Output();
+  // Keys the main menu does not answer (Esc there would quit).
+  EXPECT_TRUE(Press(game, id, "a", 65)) << game.Output();
   EXPECT_TRUE(Press(game, id, "KP_4", 100)) << game.Output();
   ASSERT_TRUE(Xdo("mousemove --window " + id + " 300 300 mousedown 1"));
   EXPECT_TRUE(game.WaitForOutput("input: KeyDown 1 ", kReply)) << game.Output();

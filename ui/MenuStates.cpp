@@ -1,7 +1,0 @@
-#include "ui/MenuStates.h"
-
-#include "core/StateMachine.h"
-
-void MainMenuState::Render() {
-  if (stateMachine) stateMachine->World().DrawFrame();
-}
