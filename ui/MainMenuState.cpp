@@ -32,6 +32,18 @@ constexpr MenuButton kButtons[] = {
 constexpr const char* kPressed = "MenuButtonDown";
 constexpr int kButtonX = 200, kButtonWidth = 150, kButtonHeight = 40;
 
+// Depths in front of the background (0.05): the buttons, then the title
+// card, then the studio's mark at the fade's own depth (0).
+constexpr float kButtonDepth = 0.01f;
+constexpr float kTeamSplashDepth = 0.005f;
+
+void SetDepth(ScreenObject* object, float depth) {
+  if (!object) return;
+  glm::vec3 p = object->Position();
+  p.z = depth;
+  object->SetPosition(&p);
+}
+
 // Runs a fade to its end, clear, as if its time had passed.
 void Finish(FadeEffect& fade) {
   for (int phase = 0; phase < 3 && fade.GetState() != FadeEffect::State::Done; ++phase) fade.Update(1.0e6f);
@@ -70,30 +82,36 @@ bool MainMenuState::SplashDone() const {
 }
 
 void MainMenuState::Enter() {
-  for (FadeEffect* fade : {logoSplash_.get(), teamSplash_.get()}) {
+  DropInput();
+  if (links_.renderer) links_.renderer->clearColour = glm::vec4(0.75f, 0.0f, 0.0f, 1.0f);
+  if (links_.input) links_.input->SubscribeOnce(this, ev::MouseMove);
+  SetCameraLookTo(ActiveCamera, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), glm::vec4(0.0f, 0.0f, 1.0f, 0.0f),
+                  glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));
+
+  // Made back to front, each piece in front of the last by its depth, so
+  // that a half-clear splash blends with the menu behind it (not with the
+  // clear colour) and hides the buttons while it covers the screen.
+  background_.Build(links_.objects, this, true, links_.input ? links_.input->GetMousePosition() : nullptr);
+  HUDManager* hud = HUDManager::Instance();
+  for (const MenuButton& b : kButtons) {
+    Button* button = hud->CreateButton(b.normal, b.hover, kPressed, glm::vec2(0.0f), glm::vec2(0.0f), kButtonWidth,
+                                       kButtonHeight, kButtonX, b.y, static_cast<int32_t>(TextAnchor::CentreLeft),
+                                       this, b.name, false);
+    SetDepth(button, kButtonDepth);
+  }
+  for (FadeEffect* fade : {teamSplash_.get(), logoSplash_.get()}) {
     fade->SetRenderer(links_.renderer);
     if (links_.objects) fade->SubscribeOnce(links_.objects, ev::CreateTexturedQuad);
   }
-  logoSplash_->CreateQuad("ZDLogo");
   teamSplash_->CreateQuad("TeamLogoSplash");
+  SetDepth(teamSplash_->Quad(), kTeamSplashDepth);  // behind the studio's mark
+  logoSplash_->CreateQuad("ZDLogo");
   if (!splashStarted_) {
     logoSplash_->Start(SplashTimings(kLogoHold));
     teamSplash_->Start(SplashTimings(kTeamHold));
     clickLockout_ = kFirstLockout;
     splashStarted_ = true;
   }
-  DropInput();
-  if (links_.renderer) links_.renderer->clearColour = glm::vec4(0.75f, 0.0f, 0.0f, 1.0f);
-  if (links_.input) links_.input->SubscribeOnce(this, ev::MouseMove);
-
-  HUDManager* hud = HUDManager::Instance();
-  for (const MenuButton& b : kButtons)
-    hud->CreateButton(b.normal, b.hover, kPressed, glm::vec2(0.0f), glm::vec2(0.0f), kButtonWidth, kButtonHeight,
-                      kButtonX, b.y, static_cast<int32_t>(TextAnchor::CentreLeft), this, b.name, false);
-
-  SetCameraLookTo(ActiveCamera, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), glm::vec4(0.0f, 0.0f, 1.0f, 0.0f),
-                  glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));
-  background_.Build(links_.objects, this, true, links_.input ? links_.input->GetMousePosition() : nullptr);
 }
 
 void MainMenuState::Exit() {

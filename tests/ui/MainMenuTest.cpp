@@ -156,6 +156,19 @@ TEST_F(MainMenuTest, SplashPicturesAreCoveredHeldThenClearLinearly) {
   EXPECT_EQ(menu.TeamSplash().GetState(), FadeEffect::State::Done);
 }
 
+// Drawn in the order made, each nearer than the last: the splash blends
+// with the menu behind it, and covers the buttons while it stands.
+TEST_F(MainMenuTest, PiecesAreMadeBackToFront) {
+  menu.Enter();
+  std::vector<float> depths;
+  for (Object* o : objects->GetLayer(1)) depths.push_back(o->Position().z);
+  ASSERT_EQ(depths.size(), 5u + 4u + 2u);
+  for (size_t i = 1; i < depths.size(); ++i) EXPECT_LE(depths[i], depths[i - 1]) << i;
+  EXPECT_LT(menu.LogoSplash().Quad()->Position().z, menu.TeamSplash().Quad()->Position().z);
+  EXPECT_LT(menu.TeamSplash().Quad()->Position().z, FindButton("Play")->Position().z);
+  EXPECT_LT(FindButton("Play")->Position().z, menu.Background().Layer(5)->Position().z);
+}
+
 TEST_F(MainMenuTest, SplashTimingsCoverFirstThenClearLast) {
   const FadeTimings timings = MainMenuState::SplashTimings(8.0f);
   EXPECT_EQ(timings.fadeOutSeconds, 0.0f);  // the first phase: to covered, at once
