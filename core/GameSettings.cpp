@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/DebugConsole.h"
+#include "core/XmlFile.h"
 #include "platform/Paths.h"
 
 namespace GameSettings {
@@ -227,5 +228,6 @@ bool SaveSettings() {
   platform::MakeDirectory(folder);
   const std::string settingsFolder = folder + "/Settings";
   platform::MakeDirectory(settingsFolder);
-  return doc.SaveFile(platform::JoinPath(platform::PrefPath(), kUserFile).c_str()) == tinyxml2::XML_SUCCESS;
+  // Through a temporary file: a failed write leaves the old settings.
+  return SaveXmlAtomically(doc, platform::JoinPath(platform::PrefPath(), kUserFile));
 }

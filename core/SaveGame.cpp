@@ -1,14 +1,13 @@
 #include "core/SaveGame.h"
 
-#include <fcntl.h>
 #include <tinyxml2.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/DebugConsole.h"
+#include "core/XmlFile.h"
 #include "platform/Paths.h"
 
 namespace SaveGame {
@@ -29,29 +28,6 @@ bool Seen(const tinyxml2::XMLElement* e) {
 }
 
 void Log(const std::string& text) { DebugConsole::GetInstance()->Log(text, "MAIN"); }
-
-// Writes doc to path through a temporary file beside it.
-bool SaveAtomically(tinyxml2::XMLDocument& doc, const std::string& folder, const std::string& path) {
-  const std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = doc.SaveFile(f) == tinyxml2::XML_SUCCESS;
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -89,7 +65,7 @@ bool WriteSaveGame() {
   const std::string folder = SaveFolder();
   platform::MakeDirectory(folder);  // the pref folder itself exists already
   const std::string path = SaveGamePath();
-  if (!SaveAtomically(doc, folder, path)) {
+  if (!SaveXmlAtomically(doc, path)) {
     Log("!!! Save file not written: " + path);
     return false;
   }

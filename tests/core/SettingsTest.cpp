@@ -244,6 +244,22 @@ TEST_F(SettingsTest, SaveWritesAllEightInIdOrderAndReadsBack) {
   EXPECT_EQ(Values::Current(), saved);
 }
 
+// The file is replaced whole or not at all: a write that cannot finish (here
+// its temporary file cannot be made) leaves the settings stored before.
+TEST_F(SettingsTest, AFailedSaveLeavesTheStoredSettings) {
+  GameSettings::MasterVolume = 40;
+  ASSERT_TRUE(SaveSettings());
+  const std::string before = Read(UserFile());
+  EXPECT_FALSE(fs::exists(UserFile().string() + ".tmp"));
+  fs::create_directories(UserFile().string() + ".tmp");
+  GameSettings::MasterVolume = 60;
+  EXPECT_FALSE(SaveSettings());
+  EXPECT_EQ(Read(UserFile()), before);
+  fs::remove_all(UserFile().string() + ".tmp");
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_NE(Read(UserFile()).find("name=\"MasterVolume\" ID=\"1\" value=\"60\""), std::string::npos);
+}
+
 // A user file that cannot be used as it stands is named once on "MAIN" with
 // the reason; the defaults stand in (the default file for a file that cannot
 // be read at all, the built-in values for single bad values); the file keeps
