@@ -44,6 +44,8 @@ public:
   float GetProjectileLifetime() const { return projectileLifetime_; }
   void SetProjectileLifetime(float s) { projectileLifetime_ = s; }
   float GetFireInterval() const { return fireInterval_; }
+  // The AI's guns fire faster than their loadout says.
+  void SetFireInterval(float s) { fireInterval_ = s; }
   int GetProjectileType() const { return projectileType_; }
   float GetClock() const { return clock; }
   // The direction shots leave in.

@@ -14,4 +14,11 @@ public:
   int GetType() const override { return ObjectTypeId::PickUp; }
   void Update(float dt) override;
   void OnCollision(GameObject* other, Collider* ownCollider, Collider* otherCollider) override;
+
+  // A salvage raider is on its way to it (the others look for another).
+  bool IsClaimed() const { return claimed_; }
+  void SetClaimed(bool c) { claimed_ = c; }
+
+private:
+  bool claimed_ = false;
 };
