@@ -10,4 +10,5 @@ void RegisterWorldRows(ObjectManager& manager) {
   RegisterCruiserRows(manager);
   RegisterMarkerRows(manager);
   RegisterHudRows(manager);
+  RegisterMissionShipRows(manager);
 }

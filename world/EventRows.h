@@ -36,6 +36,10 @@ void RegisterMarkerRows(ObjectManager& manager);
 // "CreateButton", "CreateTexturedQuad", "CreateOptionsBar" and the glyphs
 // ("CreateFontQuad", "ReleaseFontQuad") (om_hud.cpp).
 void RegisterHudRows(ObjectManager& manager);
+// "MissionSpawnEnemyFighter", "MissionSpawnEnemyScout", "MissionSpawnEnemyHeavy",
+// "MissionSpawnAllyFighter", "MissionSpawnCaptialShip", "FighterSpawnEffect",
+// "CollectionMissionSpawnFrigate" (om_mission_ships.cpp).
+void RegisterMissionShipRows(ObjectManager& manager);
 
 // All of the above; the object manager calls it once when it is built.
 void RegisterWorldRows(ObjectManager& manager);

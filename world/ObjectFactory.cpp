@@ -5,7 +5,9 @@
 #include "graphics/readers/LoadoutTypes.h"
 #include "graphics/render/Camera.h"
 #include "ships/ChargeGun.h"
+#include "ships/CapitalShip.h"
 #include "ships/Fighter.h"
+#include "ships/Heavy.h"
 #include "ships/LaserGun.h"
 #include "ships/MissileDefense.h"
 #include "ships/MissileLauncher.h"
@@ -157,6 +159,47 @@ Fighter* ObjectFactory::CreateFighter(const LevelPlacement& placement) {
   for (const BoundingOrientedBox& box : sensors) fighter->AddSensorCollider(fighter->AddBoxCollider(&box, true));
   fighter->SetScout(false);
   return fighter;
+}
+
+Fighter* ObjectFactory::CreateScout(const LevelPlacement& placement) {
+  auto* scout = new Fighter;
+  scout->SetTransform(&placement);
+  AddBoundsColliders(scout, "ScoutShipBounds");
+  const BoundingOrientedBox sensors[2] = {
+      {glm::vec3(0.0f, 0.0f, 450.0f), glm::vec3(75.0f, 50.0f, 600.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)},
+      {glm::vec3(0.0f, 0.0f, 150.0f), glm::vec3(175.0f, 150.0f, 300.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)}};
+  for (const BoundingOrientedBox& box : sensors) scout->AddSensorCollider(scout->AddBoxCollider(&box, true));
+  scout->SetScout(true);
+  return scout;
+}
+
+Heavy* ObjectFactory::CreateHeavy(const LevelPlacement& placement) {
+  auto* heavy = new Heavy;
+  heavy->SetTransform(&placement);
+  AddBoundsColliders(heavy, "HeavyShipBounds");
+  const BoundingOrientedBox sensor{glm::vec3(0.0f, 0.0f, -600.0f), glm::vec3(600.0f, 200.0f, 800.0f),
+                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  heavy->AddSensorCollider(heavy->AddBoxCollider(&sensor, true));
+  heavy->GetProxy()->radius = 3000.0f;
+  return heavy;
+}
+
+CapitalShip* ObjectFactory::CreateCapitalShip(const LevelPlacement& placement) {
+  auto* ship = new CapitalShip;
+  ship->SetTransform(&placement);
+  AddBoundsColliders(ship, "BargeBounds");
+  return ship;
+}
+
+GameObject* ObjectFactory::CreateFrigate(const LevelPlacement& placement) {
+  auto* frigate = new GameObject;
+  frigate->SetTransform(&placement);
+  frigate->GetProxy()->radius = 3000.0f;
+  AddBoundsColliders(frigate, "FrigateBounds");
+  frigate->SetMass(-1.0f);
+  frigate->SetMaxHealth(100000.0f);
+  frigate->SetHealth(100000.0f);
+  return frigate;
 }
 
 Weapon* ObjectFactory::CreateWeapon(const WeaponDesc& desc) {

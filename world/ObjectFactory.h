@@ -15,9 +15,11 @@ class AssetManager;
 class Asteroid;
 class BoostBar;
 class Button;
+class CapitalShip;
 class Component;
 class Fighter;
 class HealthBar;
+class Heavy;
 class MissileDefense;
 class MouseDrag;
 class MouseReticle;
@@ -60,6 +62,14 @@ public:
   // fighter also gets its two sensor boxes (identity orientation).
   PlayerShip* CreatePlayerShip(const LevelPlacement& placement);
   Fighter* CreateFighter(const LevelPlacement& placement);
+  // A fighter with the scout's bounds and nearer wide sensor, scout flag set.
+  Fighter* CreateScout(const LevelPlacement& placement);
+  // The heavy's bounds, one sensor box behind it, broad-phase radius 3000.
+  Heavy* CreateHeavy(const LevelPlacement& placement);
+  CapitalShip* CreateCapitalShip(const LevelPlacement& placement);
+  // The collection mission's frigate: a plain object that is never pushed,
+  // with 100000 hull and broad-phase radius 3000.
+  GameObject* CreateFrigate(const LevelPlacement& placement);
   // A laser gun (object type 21), a missile launcher (22) or a charge gun
   // (23) on the request's owner with the request's interval, damage, shot,
   // offset and shot lifetime, turned as the owner and added to its weapons;

@@ -15,6 +15,11 @@ class Ship;
 
 namespace recipe {
 
+// Every ship factory's play area (the ship counts as outside beyond it).
+constexpr float kAreaRadius = 75000.0f;
+// The manoeuvres every AI ship may fly, in this order.
+constexpr const char* kManeuvers[] = {"UpDown", "SideSide", "Spiral", "LoopBack", "LoopDown", "RollRight"};
+
 // A light the ship owns, attached through its bus ("AddPointLight").
 struct LightDesc {
   const char* name;  // null: the light's own default name

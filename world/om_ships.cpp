@@ -36,11 +36,11 @@ using recipe::CreateSmoke;
 using recipe::GiveLooks;
 using recipe::LightDesc;
 using recipe::LoadLoadout;
+using recipe::kAreaRadius;
+using recipe::kManeuvers;
 
-constexpr float kAreaRadius = 75000.0f;
 constexpr const char* kPlayerLoadout = "Assets/LoadOuts/PlayerArsenal1.xml";
 constexpr const char* kAllyLoadout = "Assets/LoadOuts/AllyArsenal1.xml";
-constexpr const char* kManeuvers[] = {"UpDown", "SideSide", "Spiral", "LoopBack", "LoopDown", "RollRight"};
 
 const LightDesc kPlayerThrusterLight{nullptr, {0.0f, 0.5f, 1.0f, 1.0f}, {0.0f, 40.0f, -20.0f}, 2000.0f};
 

@@ -26,6 +26,9 @@ public:
   void SetSpawner(Object* spawner, std::function<bool()> finished);
   void SetDuration(float d) { duration = d; }
   float GetDuration() const { return duration; }
+  // How far it swells (5 by default; the player's own warp 2).
+  void SetGrowth(float g) { growth = g; }
+  float GetGrowth() const { return growth; }
   float GetPhaseTime() const { return phaseTime; }
   bool IsReleased() const { return released; }
 
