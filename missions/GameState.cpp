@@ -11,6 +11,7 @@
 #include "graphics/readers/FileLoader.h"
 #include "graphics/render/Renderer.h"
 #include "missions/MissionManager.h"
+#include "missions/ShipSpawner.h"
 #include "ui/HUDManager.h"
 #include "world/CruiserRequest.h"
 #include "world/ObjectLayer.h"
@@ -93,6 +94,7 @@ void GameState::Enter() {
   if (objects) {
     Publisher::SubscribeOnce(objects, ev::CreateCruiser);
     Publisher::SubscribeOnce(objects, ev::MissionSpawnEnemyHeavy);
+    Publisher::SubscribeOnce(objects, ev::FighterSpawnEffect);
   }
   hud.ShowLayer(HudLayer::PlayerHud);
 }
@@ -113,6 +115,7 @@ void GameState::Exit() {
   if (ObjectManager* objects = links_.objects) {
     Publisher::Unsubscribe(objects, ev::CreateCruiser);
     Publisher::Unsubscribe(objects, ev::MissionSpawnEnemyHeavy);
+    Publisher::Unsubscribe(objects, ev::FighterSpawnEffect);
   }
   HUDManager& hud = *HUDManager::Instance();
   // The leaving-area warning stays in its layer while the game is paused:
@@ -145,7 +148,12 @@ bool GameState::Input() {
         break;
       }
       case kF2: {
-        LevelPlacement origin(1.0f);  // an enemy heavy at the origin
+        // An enemy heavy at the origin, inside a warp: an idle spawner
+        // anchors the effect there, as the missions' warp markers do.
+        auto* anchor = new ShipSpawner;
+        Publish(ev::FighterSpawnEffect, anchor);
+        anchor->Release("default");
+        LevelPlacement origin(1.0f);
         Publish(ev::MissionSpawnEnemyHeavy, &origin);
         break;
       }

@@ -38,8 +38,7 @@ protected:
     requests.onEvent = [this](const Recorder::Event& e) {
       changes.push_back(*static_cast<StateChangeRequest*>(e.data));
     };
-    // Nothing answers the debug spawns yet: rows that count them.
-    objects->Rows().On(ev::MissionSpawnEnemyHeavy, [this](LevelPlacement*, Publisher*, SpawnedObjects*) { ++heavies; });
+    // Nothing answers the cruiser yet: a row that counts them.
     objects->Rows().On(ev::CreateCruiser, [this](CruiserRequest*, Publisher*, Object**) { ++cruisers; });
   }
   void TearDown() override {
@@ -94,7 +93,13 @@ protected:
   GameState state;
   Recorder requests;
   std::vector<StateChangeRequest> changes;
-  int heavies = 0, cruisers = 0;
+  int cruisers = 0;
+  // The heavies the debug key brought in.
+  int Heavies() const {
+    int n = 0;
+    for (const Object* o : objects->GetLayer(ObjectLayer::MissionShips)) n += o->GetType() == ObjectTypeId::Heavy;
+    return n;
+  }
 };
 
 TEST_F(GameStateTest, TheFirstEntryBuildsTheLevelAndAPauseBuildsNothingMore) {
@@ -160,12 +165,14 @@ TEST_F(GameStateTest, EachDebugPressSpawnsOnceHoweverOftenThePlayPaused) {
   Release(GameState::kNumpad5);
   Release(GameState::kF3);  // no battlefield mission to start: nothing
   state.Input();
-  EXPECT_EQ(heavies, 1);
+  EXPECT_EQ(Heavies(), 1);
+  EXPECT_EQ(objects->GetLayer(ObjectLayer::WorldItems).back()->GetType(), ObjectTypeId::GameObject)
+      << "the heavy's warp";
   EXPECT_EQ(cruisers, 1);
   state.Exit();
   Release(GameState::kF2);  // while paused nothing is queued
   state.Input();
-  EXPECT_EQ(heavies, 1);
+  EXPECT_EQ(Heavies(), 1);
 }
 
 TEST_F(GameStateTest, TheFourthMissionWonHandsOverToTheCredits) {
