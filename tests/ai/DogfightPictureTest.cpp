@@ -78,10 +78,10 @@ TEST(DogfightPicture, AnAllyOnItsAttackRunWithItsTargetAndTheShotsInView) {
   GameEffectAssets fx(assets);
   fx.LoadParticleEffects();
   {
+    FileLoader loader;  // outlives the manager, which lets go of it at the end
     EffectManager effects(&fx, &renderer);
     ObjectManager om(&renderer, &assets, nullptr, &effects, nullptr, nullptr, nullptr);
     om.CreateProjectilePools();
-    FileLoader loader;
     om.SetLoader(&loader);
     FileLoader level;
     for (const char* e : {ev::CreateAsteroid.name, ev::CreateMediumAsteroid.name, ev::CreateLargeAsteroid.name,
