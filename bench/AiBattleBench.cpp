@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/Events.h"
@@ -44,7 +44,6 @@ struct Battle {
       level.Subscribe(objects.get(), e);
     level.Subscribe(&assets, ev::CreateWaypoint);
     level.LoadLevel("./Assets/LevelXML.xml");
-    std::srand(7);
     TopUp();
   }
   ~Battle() { objects.reset(); }
@@ -56,13 +55,14 @@ struct Battle {
     return n;
   }
   // Both sides back to 100 living ships, spread over a box about the
-  // origin, each side facing the other.
+  // origin, each side facing the other. The places come from a generator
+  // of the bench's own: building a missile defence reseeds rand() with 0,
+  // so rand() would put every new ship on the same spot.
   void TopUp() {
-    const auto spot = [](float side) {
-      const float x = float(std::rand() % 16000) - 8000.0f;
-      const float y = float(std::rand() % 4000) - 2000.0f;
-      const float z = side * (1500.0f + float(std::rand() % 6000));
-      return glm::vec3(x, y, z);
+    const auto spot = [this](float side) {
+      std::uniform_real_distribution<float> u(0.0f, 1.0f);
+      return glm::vec3(u(places) * 16000.0f - 8000.0f, u(places) * 4000.0f - 2000.0f,
+                       side * (1500.0f + u(places) * 6000.0f));
     };
     for (int n = Alive(ObjectLayer::MissionShips); n < kPerSide; ++n) {
       LevelPlacement p = math::RotationYThenTranslation(math::kPi, spot(1.0f));
@@ -91,6 +91,7 @@ struct Battle {
   AssetManager assets{nullptr};
   Renderer renderer;
   FileLoader loader, level;
+  std::mt19937 places{7};
   std::unique_ptr<ObjectManager> objects;
 };
 

@@ -8,6 +8,7 @@
 #include "AiTestSupport.h"
 #include "core/DebugConsole.h"
 #include "ships/Missile.h"
+#include "ships/MissileDefense.h"
 #include "ships/PlayerShip.h"
 
 using namespace aitest;
@@ -296,4 +297,32 @@ TEST_F(AIShipMissiles, AnAllySeesEveryEnemyMissileCloseByButNoneParkedInThePool)
   Shot(ObjectLayer::EnemyShots, {0, 0, 2500}, ally);  // not strictly nearer
   Shot(ObjectLayer::PlayerShots, {0, 0, 10}, ally);
   EXPECT_EQ(ally->CountMissileThreats(), 2);
+}
+
+TEST_F(AIShipMissiles, EachThreatCallsTheCountermeasuresInTheSameFrame) {
+  Fighter* enemy = AddFighter(ObjectLayer::MissionShips, Team::Enemy, {0, 0, 0});
+  Probe* marker = new Probe(ObjectTypeId::Target);
+  enemy->SetTargetMarker(marker);
+  // A pulse defence that is always ready, so that every call shows.
+  auto* defence = new MissileDefense;
+  defence->SetDefenseType(MissileDefense::kPulse);
+  defence->SetReloadTime(-1.0f);
+  defence->SetNextAvailableTime(-1.0f);
+  defence->SetParent(enemy);
+  enemy->AddComponent(defence);
+  worldtest::Recorder pulses;
+  defence->Subscribe(&pulses, ev::DeployPulse);
+  Shot(ObjectLayer::PlayerShots, {0, 0, 1500}, marker);
+  Shot(ObjectLayer::PlayerShots, {0, 1500, 0}, marker);
+  enemy->Update(1.0f / 60.0f);
+  EXPECT_EQ(pulses.Count(ev::DeployPulse.name), 2);
+  enemy->Update(1.0f / 60.0f);
+  EXPECT_EQ(pulses.Count(ev::DeployPulse.name), 4) << "and again while they are near";
+
+  defence->Unsubscribe(&pulses, ev::DeployPulse);
+  defence->SetParent(nullptr);
+  enemy->ReleaseAttachments();
+  defence->Release("default");
+  enemy->SetTargetMarker(nullptr);
+  marker->Release("default");
 }

@@ -34,12 +34,15 @@ TEST_F(Battle, FourEnemiesAgainstTwoAlliesForAMinute) {
     s->Subscribe(&deletions, ev::Event_DestroyEmitter);
   }
 
-  int shotsSeen = 0;
+  int shotsSeen = 0, missilesSeen = 0;
   const float dt = 1.0f / 60.0f;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     om->Update(dt);
     for (int layer : {ObjectLayer::FriendlyShots, ObjectLayer::EnemyShots})
-      shotsSeen += int(om->GetLayer(layer).size());
+      for (const Object* o : om->GetLayer(layer)) {
+        ++shotsSeen;
+        missilesSeen += o->GetType() == ObjectTypeId::Missile;
+      }
     for (int layer : {ObjectLayer::MissionShips, ObjectLayer::Wingmen})
       for (const Object* o : om->GetLayer(layer)) {
         ASSERT_TRUE(Finite(o->Position())) << "frame " << frame;
@@ -63,9 +66,11 @@ TEST_F(Battle, FourEnemiesAgainstTwoAlliesForAMinute) {
   }
   EXPECT_EQ(moved, int(ships.size()));
   EXPECT_GT(shotsSeen, 0);
+  EXPECT_GT(missilesSeen, 0) << "missiles under the shared cooldown";
   EXPECT_GE(hurt, 2);
   EXPECT_GE(dead, 1);
-  std::printf("battle: %d of %zu ships destroyed, %d hurt, %d shot-frames\n", dead, ships.size(), hurt, shotsSeen);
+  std::printf("battle: %d of %zu ships destroyed, %d hurt, %d shot-frames, %d missile-frames\n", dead, ships.size(), hurt,
+              shotsSeen, missilesSeen);
 
   // The list lets go, then the world: every ship is deleted, each once.
   EXPECT_EQ(deletions.Count(ev::Event_DestroyEmitter.name), 0);

@@ -8,6 +8,7 @@
 #include "graphics/effects/SpawnEffect.h"
 #include "missions/ShipSpawner.h"
 #include "ships/CapitalShip.h"
+#include "ships/Component.h"
 #include "ships/PlayerShip.h"
 
 using namespace aitest;
@@ -23,6 +24,12 @@ protected:
     return player;
   }
 };
+
+int PartsOf(const Ship* s, int type) {
+  int n = 0;
+  for (const Component* c : s->GetComponents()) n += c->GetType() == type;
+  return n;
+}
 
 bool HasAttachedEmitter(Ship* s, const std::string& name) {
   for (const AttachedEmitter& e : s->AttachedEmitters())
@@ -53,7 +60,10 @@ TEST_F(MissionShipFactory, AnEnemyFighterEntersAtTwiceItsTopSpeedFromItsHome) {
   ASSERT_EQ(missions.spawned.size(), 1u);
   EXPECT_EQ(missions.spawned[0], f);
   EXPECT_FLOAT_EQ(f->GetMaxHealth(), 60.0f) << "the loadout's stats";
-  EXPECT_EQ(f->GetWeapons().size(), 2u) << "the loadout's lasers";
+  ASSERT_EQ(f->GetWeapons().size(), 3u) << "the loadout's two lasers and its launcher";
+  EXPECT_EQ(f->GetWeapons()[2]->GetType(), ObjectTypeId::MissileLauncher);
+  EXPECT_EQ(PartsOf(f, ObjectTypeId::MissileDefense), 1) << "and its missile defence";
+  EXPECT_EQ(PartsOf(f, ObjectTypeId::Thruster), 1);
 
   const float yaw = math::kPi / 2.0f;  // facing +X
   Fighter* turned = SpawnEnemyFighter({0, 0, 0}, yaw);
@@ -82,10 +92,17 @@ TEST_F(MissionShipFactory, TwoHeaviesInARowEachGetTheirOwnLoadout) {
   Heavy* first = SpawnEnemyHeavy({0, 0, 0});
   Heavy* second = SpawnEnemyHeavy({5000, 0, 0});
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->GetWeapons().size(), second->GetWeapons().size());
-  EXPECT_EQ(first->GetComponents().size(), second->GetComponents().size());
-  for (Heavy* h : {first, second})
+  for (Heavy* h : {first, second}) {
+    // The rail gun, two lasers and the launcher; the pulse defence.
+    ASSERT_EQ(h->GetWeapons().size(), 4u);
+    EXPECT_EQ(h->GetWeapons()[0]->GetType(), ObjectTypeId::RailGun);
+    EXPECT_EQ(h->GetWeapons()[1]->GetType(), ObjectTypeId::LaserGun);
+    EXPECT_EQ(h->GetWeapons()[2]->GetType(), ObjectTypeId::LaserGun);
+    EXPECT_EQ(h->GetWeapons()[3]->GetType(), ObjectTypeId::MissileLauncher);
+    EXPECT_EQ(PartsOf(h, ObjectTypeId::MissileDefense), 1);
+    EXPECT_EQ(PartsOf(h, ObjectTypeId::Thruster), 4);
     for (const Weapon* w : h->GetWeapons()) EXPECT_EQ(w->GetParent(), h);
+  }
 }
 
 TEST_F(MissionShipFactory, AMissionAllyRoamsWithoutLeashOrMarker) {
