@@ -50,6 +50,11 @@ void Heavy::ReleaseMissileLauncher() {
   launcher->Release("default");
 }
 
+void Heavy::ReleaseAttachments() {
+  Ship::ReleaseAttachments();
+  ReleaseMissileLauncher();
+}
+
 void Heavy::Update(float dt) {
   if (dt <= 0.0f) return;
   if (dying_) {

@@ -28,6 +28,9 @@ public:
   void OnCollision(GameObject* other, Collider* ownCollider, Collider* otherCollider) override;
   // The ship's damage; at death every link let go.
   void TakeDamage(float amount) override;
+  // Also the cached missile launcher: its barrel holds this ship, so
+  // keeping it would keep the ship for ever.
+  void ReleaseAttachments() override;
 
   // The salvage raider's next pick-up, or the nearest enemy when none is left.
   void PickSalvage();

@@ -190,3 +190,16 @@ TEST_F(HeavyTest, ThePatrolChoosesItsFightByAggression) {
     EXPECT_EQ(heavy->GetState(), approach ? Heavy::Approach : Heavy::StandOff);
   }
 }
+
+TEST_F(HeavyTest, LettingGoOfItsPartsLetsGoOfItsLauncherToo) {
+  // The launcher's barrel holds the ship: a cached launcher kept past the
+  // parts would keep the ship alive for ever.
+  Heavy* h = SpawnEnemyHeavy({0, 0, 0});
+  ASSERT_NE(h, nullptr);
+  Run(2);
+  ASSERT_NE(h->GetMissileLauncher(), nullptr) << "found on its first update";
+  om->Clear();
+  Run(2);
+  EXPECT_EQ(h->GetMissileLauncher(), nullptr);
+  EXPECT_EQ(h->RefCount(), 1) << "the test's list alone holds it";
+}
