@@ -51,6 +51,7 @@ TEST_F(MissionShipFactory, AnEnemyFighterEntersAtTwiceItsTopSpeedFromItsHome) {
   EXPECT_EQ(f->GetTeam(), Team::Enemy);
   EXPECT_EQ(f->GetReward(), 50);
   EXPECT_TRUE(f->IsTargetable());
+  EXPECT_NE(f->GetTargetMarker(), nullptr) << "an enemy marker";
   EXPECT_FALSE(f->IsScout());
   EXPECT_EQ(f->GetPlayer(), player);
   EXPECT_EQ(f->GetObjectManager(), om.get());
@@ -143,7 +144,8 @@ TEST_F(MissionShipFactory, TheCapitalShipCarriesItsOwnFighterBay) {
   ASSERT_NE(built, nullptr);
   ASSERT_EQ(built->GetType(), ObjectTypeId::CapitalShip);
   auto* ship = static_cast<CapitalShip*>(built);
-  EXPECT_EQ(ship->RefCount(), 2) << "the layer and the broad phase: the result pointer adds none";
+  ASSERT_NE(ship->GetTargetMarker(), nullptr);
+  EXPECT_EQ(ship->RefCount(), 3) << "the layer, the broad phase and its marker: the result pointer adds none";
   EXPECT_TRUE(missions.spawned.empty()) << "no report for the capital ship";
   EXPECT_FLOAT_EQ(ship->GetMaxShield(), 0.0f);
   EXPECT_FLOAT_EQ(ship->GetShield(), 0.0f);
