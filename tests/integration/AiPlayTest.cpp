@@ -36,13 +36,8 @@ namespace {
 
 constexpr auto kStartUp = 180s;
 constexpr auto kReply = 90s;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kQuit = 20s;
-#else
-constexpr auto kQuit = 5s;
-#endif
-
-std::string Posted(const char* how, uint32_t id) { return std::string("sound: ") + how + " " + std::to_string(id) + " "; }
+using gametest::kQuit;
+using gametest::Posted;
 // An AI ship's laser shot (the player's own has another sound).
 const std::string kAiShot = Posted("at", sound::kPlayLaserEnemy);
 // Posted by the player's ship every frame without a missile warning.

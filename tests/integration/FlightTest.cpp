@@ -33,16 +33,9 @@ constexpr auto kStartUp = 180s;
 // Everything a few game frames take; a sanitizer build under load draws a
 // frame or two a second.
 constexpr auto kReply = 90s;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kQuit = 20s;
-#else
-constexpr auto kQuit = 5s;
-#endif
+using gametest::kQuit;
 
-// What the game prints when it posts a sound (KESTROVA_TRACE_SOUND).
-std::string Posted(const char* how, uint32_t id, const char* object = "") {
-  return std::string("sound: ") + how + " " + std::to_string(id) + " " + object;
-}
+using gametest::Posted;
 const std::string kAsteroidDestroyed = Posted("on", sound::kPlayAsteroidBreak, "Asteroid");
 const std::string kAsteroidGone = "sound: unregister Asteroid";
 const std::string kPlayerShot = Posted("at", sound::kPlayLaserPlayer);

@@ -11,7 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/Sanitizer.h"
+
 struct _XDisplay;
+
+namespace gametest {
+// From the close request to the end of the process: one more frame, then the
+// shutdown; a sanitizer build under load draws a frame or two a second.
+#if KESTROVA_ASAN
+inline constexpr std::chrono::seconds kQuit{20};
+#else
+inline constexpr std::chrono::seconds kQuit{5};
+#endif
+
+// What the game prints when it posts a sound (KESTROVA_TRACE_SOUND).
+inline std::string Posted(const char* how, uint32_t id, const char* object = "") {
+  return std::string("sound: ") + how + " " + std::to_string(id) + " " + object;
+}
+}  // namespace gametest
 
 // An X server of the test's own, so that no other window takes the keyboard
 // focus or the pointer from the game. Its one display mode (1280 x 720 unless

@@ -33,11 +33,7 @@ namespace {
 
 constexpr auto kStartUp = 180s;
 constexpr auto kReply = 60s;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kQuit = 20s;
-#else
-constexpr auto kQuit = 5s;
-#endif
+using gametest::kQuit;
 
 struct Shot {
   std::vector<uint8_t> rgb;

@@ -30,11 +30,7 @@ namespace {
 
 constexpr auto kStartUp = 180s;
 constexpr auto kReply = 60s;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kQuit = 20s;
-#else
-constexpr auto kQuit = 5s;
-#endif
+using gametest::kQuit;
 
 // What the level places, read as the game reads it.
 struct Placed {

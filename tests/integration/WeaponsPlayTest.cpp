@@ -45,16 +45,8 @@ namespace {
 constexpr auto kStartUp = 180s;
 // A sanitizer build under load draws a frame or two a second.
 constexpr auto kReply = 90s;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kQuit = 20s;
-#else
-constexpr auto kQuit = 5s;
-#endif
-
-// What the game prints when it posts a sound (KESTROVA_TRACE_SOUND).
-std::string Posted(const char* how, uint32_t id, const char* object = "") {
-  return std::string("sound: ") + how + " " + std::to_string(id) + " " + object;
-}
+using gametest::kQuit;
+using gametest::Posted;
 const std::string kLaunch = Posted("at", sound::kPlayMissileLaunch);
 const std::string kMissileExplosion = Posted("at", sound::kPlayExplosionMissile);
 const std::string kFlareLaunch = Posted("at", sound::kPlayFlareLaunch);
