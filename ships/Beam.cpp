@@ -18,16 +18,7 @@ void Beam::Update(float dt) {
     trailActive = false;
   }
   if (!active) return;
-  clock += dt;
-  ActivateTrailOnce();
-  glm::vec3 forward;
-  GetForward(&forward);
-  velocity = math::SafeNormalize(forward) * 100.0f * speedFactor;
-  GameObject::Update(dt);
-  if (clock > beamLifetime) {
-    AnnounceSpent();
-    clock = 0.0f;
-  }
+  FlyStraight(dt, beamLifetime);
 }
 
 void Beam::OnCollision(GameObject* other, Collider* ownCollider, Collider* otherCollider) {

@@ -21,16 +21,7 @@ Bullet::Bullet() {
 
 void Bullet::Update(float dt) {
   if (!active) return;
-  clock += dt;
-  ActivateTrailOnce();
-  glm::vec3 forward;
-  GetForward(&forward);
-  velocity = math::SafeNormalize(forward) * 100.0f * speedFactor;
-  GameObject::Update(dt);
-  if (clock > lifetime) {
-    AnnounceSpent();
-    clock = 0.0f;
-  }
+  FlyStraight(dt, lifetime);
 }
 
 void Bullet::OnCollision(GameObject* other, Collider* ownCollider, Collider* otherCollider) {

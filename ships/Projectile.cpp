@@ -39,6 +39,19 @@ void Projectile::ActivateTrailOnce() {
   Publish(ev::Event_ActivateEmitter, &trail);
 }
 
+void Projectile::FlyStraight(float dt, float life) {
+  clock += dt;
+  ActivateTrailOnce();
+  glm::vec3 forward;
+  GetForward(&forward);
+  velocity = math::SafeNormalize(forward) * 100.0f * GetSpeedFactor();
+  GameObject::Update(dt);
+  if (clock > life) {
+    AnnounceSpent();
+    clock = 0.0f;
+  }
+}
+
 glm::vec3 ImpactPoint(const glm::vec3& origin, GameObject& other) {
   const glm::vec3 d = math::SafeNormalize(other.Position() - origin);
   glm::vec3 point = origin;

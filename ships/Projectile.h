@@ -50,6 +50,9 @@ protected:
   void AnnounceSpent();
   // Requests the trail's activation once per flight.
   void ActivateTrailOnce();
+  // A frame of straight flight along the nose at the shot's speed; spent
+  // once the flight is older than life.
+  void FlyStraight(float dt, float life);
 
   float damage = 0.0f;
   bool friendly = false;
