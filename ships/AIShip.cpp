@@ -7,6 +7,7 @@
 #include "graphics/readers/LoadoutTypes.h"
 #include "ships/Missile.h"
 #include "ships/PlayerShip.h"
+#include "ships/Weapon.h"
 #include "world/ObjectLayer.h"
 #include "world/ObjectManager.h"
 #include "world/PickUp.h"
@@ -31,7 +32,38 @@ float DistanceSquared(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-AIShip::~AIShip() { SetPlayer(nullptr); }
+namespace {
+constexpr float kFightInterval = 0.1f;  // the first two weapons' fire interval under AI control
+}  // namespace
+
+AIShip::~AIShip() {
+  ReleaseMissileLauncher();
+  SetPlayer(nullptr);
+}
+
+void AIShip::ArmWeapons() {
+  for (size_t i = 0; i < weapons_.size() && i < 2; ++i) weapons_[i]->SetFireInterval(kFightInterval);
+  if (launcherLookedUp_) return;
+  launcherLookedUp_ = true;
+  for (Weapon* w : weapons_) {
+    if (w->GetProjectileType() != ObjectTypeId::Missile) continue;
+    w->AddRef("default");
+    missileLauncher_ = w;
+    break;
+  }
+}
+
+void AIShip::ReleaseMissileLauncher() {
+  if (!missileLauncher_) return;
+  Weapon* launcher = missileLauncher_;
+  missileLauncher_ = nullptr;
+  launcher->Release("default");
+}
+
+void AIShip::ReleaseAttachments() {
+  Ship::ReleaseAttachments();
+  ReleaseMissileLauncher();
+}
 
 glm::vec3 AIShip::RandomTurn(const glm::vec3& axis) {
   const float a = RandomAngle();

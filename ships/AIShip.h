@@ -119,8 +119,16 @@ public:
   // The loadout's personality values as well as the ship's.
   void FillLoadoutValues(LoadoutShipValues* values) const override;
   void ApplyLoadoutValues(const LoadoutShipValues& values) override;
+  // Also the cached missile launcher: its barrel holds this ship, so
+  // keeping it would keep the ship for ever.
+  void ReleaseAttachments() override;
+  Weapon* GetMissileLauncher() const { return missileLauncher_; }
 
 protected:
+  // The first two weapons fire at the AI's interval; the first weapon that
+  // fires missiles is looked up on the first call and held (tag "default").
+  void ArmWeapons();
+  void ReleaseMissileLauncher();
   // axis turned by the rotation of pitch c, yaw b and roll a, with the three
   // angles (rand() % 628 / 100 radians) drawn a, b, c in that order.
   static glm::vec3 RandomTurn(const glm::vec3& axis);
@@ -173,4 +181,6 @@ protected:
   float burstTimer_ = 0.0f;
   bool warnedNoWaypoints_ = false;
   std::vector<PickUp*>* salvageList_ = nullptr;  // not owned
+  Weapon* missileLauncher_ = nullptr;
+  bool launcherLookedUp_ = false;
 };

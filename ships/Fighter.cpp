@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr float kFightInterval = 0.1f;    // the guns' fire interval under AI control
 const glm::vec3 kSmokeOffset(0.0f, 0.0f, -50.0f);
 
 float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
@@ -61,18 +60,6 @@ void Fighter::SetLeader(Ship* leader) {
   leader_ = leader;
 }
 
-void Fighter::ReleaseMissileLauncher() {
-  if (!missileLauncher_) return;
-  Weapon* launcher = missileLauncher_;
-  missileLauncher_ = nullptr;
-  launcher->Release("default");
-}
-
-void Fighter::ReleaseAttachments() {
-  Ship::ReleaseAttachments();
-  ReleaseMissileLauncher();
-}
-
 void Fighter::Update(float dt) {
   if (dt <= 0.0f) return;
   lastDt_ = dt;
@@ -83,16 +70,7 @@ void Fighter::Update(float dt) {
     return;
   }
 
-  for (size_t i = 0; i < weapons_.size() && i < 2; ++i) weapons_[i]->SetFireInterval(kFightInterval);
-  if (!launcherLookedUp_) {
-    launcherLookedUp_ = true;
-    for (Weapon* w : weapons_) {
-      if (w->GetProjectileType() != ObjectTypeId::Missile) continue;
-      w->AddRef("default");
-      missileLauncher_ = w;
-      break;
-    }
-  }
+  ArmWeapons();
 
   AIShip::Update(dt);
   jitter_.Step(dt);
@@ -497,7 +475,6 @@ void Fighter::TakeDamage(float amount) {
   ReleaseAttachments();
   SetPlayer(nullptr);
   SetTarget(nullptr);
-  ReleaseMissileLauncher();
 }
 
 void Fighter::ClearSensorHits() {

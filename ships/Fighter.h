@@ -38,8 +38,6 @@ public:
   // The ship's damage, the radio lines, and at death the wing and every
   // link let go.
   void TakeDamage(float amount) override;
-  // Also the cached missile launcher.
-  void ReleaseAttachments() override;
 
   // Holds the leader (tag "default"); null clears.
   void SetLeader(Ship* leader);
@@ -65,8 +63,6 @@ public:
   void FireAtTarget(float dt);
   // The salvage raider's next pick-up, or a fight when none is left.
   void PickSalvage();
-  void ReleaseMissileLauncher();
-  Weapon* GetMissileLauncher() const { return missileLauncher_; }
 
   void SetMalePilot(bool male) { malePilot_ = male; }
   bool IsMalePilot() const { return malePilot_; }
@@ -115,8 +111,6 @@ private:
   float wingTimer_ = 0.0f;
   float wingInterval_ = 15.0f;
   bool canLead_ = true;
-  Weapon* missileLauncher_ = nullptr;
-  bool launcherLookedUp_ = false;
   bool scout_ = false;
   bool deathVoiced_ = false;
   int32_t state_ = -1;  // becomes patrol on the first update

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kFightInterval = 0.1f;  // the first two weapons' fire interval under AI control
 const glm::vec3 kSmokeOffset(0.0f, 0.0f, -50.0f);
 
 glm::vec3 ForwardOf(const Object& o) {
@@ -43,18 +42,6 @@ Heavy::~Heavy() {
   Publish(ev::Event_DestroyEmitter, &smoke);
 }
 
-void Heavy::ReleaseMissileLauncher() {
-  if (!missileLauncher_) return;
-  Weapon* launcher = missileLauncher_;
-  missileLauncher_ = nullptr;
-  launcher->Release("default");
-}
-
-void Heavy::ReleaseAttachments() {
-  Ship::ReleaseAttachments();
-  ReleaseMissileLauncher();
-}
-
 void Heavy::Update(float dt) {
   if (dt <= 0.0f) return;
   if (dying_) {
@@ -62,16 +49,7 @@ void Heavy::Update(float dt) {
     UpdateSmoke();
     return;
   }
-  for (size_t i = 0; i < weapons_.size() && i < 2; ++i) weapons_[i]->SetFireInterval(kFightInterval);
-  if (!launcherLookedUp_) {
-    launcherLookedUp_ = true;
-    for (Weapon* w : weapons_) {
-      if (w->GetProjectileType() != ObjectTypeId::Missile) continue;
-      w->AddRef("default");
-      missileLauncher_ = w;
-      break;
-    }
-  }
+  ArmWeapons();
 
   AIShip::Update(dt);
   jitter_.Step(dt);

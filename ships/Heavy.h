@@ -28,9 +28,6 @@ public:
   void OnCollision(GameObject* other, Collider* ownCollider, Collider* otherCollider) override;
   // The ship's damage; at death every link let go.
   void TakeDamage(float amount) override;
-  // Also the cached missile launcher: its barrel holds this ship, so
-  // keeping it would keep the ship for ever.
-  void ReleaseAttachments() override;
 
   // The salvage raider's next pick-up, or the nearest enemy when none is left.
   void PickSalvage();
@@ -40,7 +37,6 @@ public:
   void SetStateTimer(float t) { stateTimer_ = t; }
   float GetReselectTimer() const { return reselectTimer_; }
   void SetReselectTimer(float t) { reselectTimer_ = t; }
-  Weapon* GetMissileLauncher() const { return missileLauncher_; }
 
 private:
   void StepPatrol(float dt);
@@ -51,11 +47,8 @@ private:
   // burst rhythm.
   void FireStep(const GameObject& target, float distance, float dt);
   void UpdateSmoke();
-  void ReleaseMissileLauncher();
 
   bool clearsPlayerTarget_ = true;
-  Weapon* missileLauncher_ = nullptr;
-  bool launcherLookedUp_ = false;
   int32_t state_ = -1;  // becomes patrol on the first update
   float stateTime_ = 4.0f;
   float stateTimer_ = 0.0f;
