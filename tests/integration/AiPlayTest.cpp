@@ -24,7 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include <stb/stb_image_write.h>
 
 #include "GameProcess.h"
 #include "core/SoundIds.h"
@@ -43,9 +42,7 @@ const std::string kAiShot = Posted("at", sound::kPlayLaserEnemy);
 // Posted by the player's ship every frame without a missile warning.
 const std::string kFrame = Posted("listener", sound::kStopWarningMissile);
 
-struct Shot {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
+struct Shot : gametest::Frame {
   const uint8_t* At(size_t i) const { return &rgb[i * 3]; }
   size_t Pixels() const { return rgb.size() / 3; }
 };
@@ -156,8 +153,7 @@ protected:
   void Save(const Shot& s, const char* name) {
     const char* folder = std::getenv("KESTROVA_AI_SHOTS");
     if (!folder || s.rgb.empty()) return;
-    EXPECT_TRUE(stbi_write_png((std::string(folder) + "/" + name).c_str(), s.width, s.height, 3, s.rgb.data(),
-                               s.width * 3));
+    EXPECT_TRUE(s.Save(std::string(folder) + "/" + name));
   }
   // A key pressed and let go, each as the game reports it.
   bool Press(GameProcess& game, const std::string& id, const std::string& key, int code) {

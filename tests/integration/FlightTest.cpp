@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include <stb/stb_image_write.h>
 
 #include "GameProcess.h"
 #include "core/SoundIds.h"
@@ -46,9 +45,7 @@ const std::string kEngine = Posted("listener", sound::kPlayEngineLoop);
 // Posted by the ship every frame without a missile warning: a frame of play.
 const std::string kFrame = Posted("listener", sound::kStopWarningMissile);
 
-struct Shot {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
+struct Shot : gametest::Frame {
 
   float Luminance(int x, int y) const {
     const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
@@ -123,8 +120,7 @@ protected:
   void Save(const Shot& s, const char* name) {
     const char* folder = std::getenv("KESTROVA_FLIGHT_SHOTS");
     if (!folder) return;
-    EXPECT_TRUE(stbi_write_png((std::string(folder) + "/" + name).c_str(), s.width, s.height, 3, s.rgb.data(),
-                               s.width * 3));
+    EXPECT_TRUE(s.Save(std::string(folder) + "/" + name));
   }
   // Holds the key (or button) down until the game reports it.
   bool Down(GameProcess& game, const std::string& what, int code) {

@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -17,6 +20,10 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+bool gametest::Frame::Save(const std::string& path) const {
+  return !rgb.empty() && stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+}
 
 PrivateDisplay::PrivateDisplay(int width, int height) {
   int fds[2];

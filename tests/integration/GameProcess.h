@@ -24,6 +24,15 @@ inline constexpr std::chrono::seconds kQuit{20};
 inline constexpr std::chrono::seconds kQuit{5};
 #endif
 
+// A view of the game's window: RGB rows, top row first.
+struct Frame {
+  std::vector<uint8_t> rgb;
+  int width = 0, height = 0;
+  const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
+  // As a PNG file; false when it could not be written.
+  bool Save(const std::string& path) const;
+};
+
 // What the game prints when it posts a sound (KESTROVA_TRACE_SOUND).
 inline std::string Posted(const char* how, uint32_t id, const char* object = "") {
   return std::string("sound: ") + how + " " + std::to_string(id) + " " + object;

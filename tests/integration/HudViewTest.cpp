@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include <stb/stb_image_write.h>
 
 #include "GameProcess.h"
 #include "platform/math/Math.h"
@@ -35,9 +34,7 @@ constexpr auto kStartUp = 180s;
 constexpr auto kReply = 60s;
 using gametest::kQuit;
 
-struct Shot {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
+struct Shot : gametest::Frame {
   // Pixels (x, y from the top-left) for which the test holds.
   int Count(const std::function<bool(int x, int y, const uint8_t* p)>& test) const {
     int n = 0;
@@ -45,9 +42,6 @@ struct Shot {
       for (int x = 0; x < width; ++x)
         if (test(x, y, &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3])) ++n;
     return n;
-  }
-  bool Save(const std::string& path) const {
-    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
   }
 };
 

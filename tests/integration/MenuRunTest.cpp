@@ -23,7 +23,6 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include "GameProcess.h"
 
@@ -62,10 +61,7 @@ struct Rect {
   int x, y, w, h;  // pixels, y from the top
 };
 
-struct Shot {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
-  const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
+struct Shot : gametest::Frame {
   // Mean difference per channel (0-255) between the rectangle and the picture
   // stretched over it, over the picture's opaque texels at least as bright
   // as minLight (0-255; a dark picture is told from a dark screen by its
@@ -173,8 +169,7 @@ protected:
   }
   void Save(const Shot& s, const std::string& name) {
     if (const char* folder = std::getenv("KESTROVA_MENU_SHOTS")) {
-      EXPECT_TRUE(stbi_write_png((fs::path(folder) / (name + ".png")).c_str(), s.width, s.height, 3, s.rgb.data(),
-                                 s.width * 3));
+      EXPECT_TRUE(s.Save(fs::path(folder) / (name + ".png")));
     }
   }
   static std::string Read(const fs::path& file) {

@@ -15,9 +15,6 @@
 #include <thread>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include "GameProcess.h"
 #include "core/EventBus.h"
 #include "core/Events.h"
@@ -81,9 +78,7 @@ View StartView(const LevelPlacement& start, int width, int height) {
   return v;
 }
 
-struct Shot {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
+struct Shot : gametest::Frame {
   // Mean colour of the disc (clipped to the picture).
   glm::vec3 Mean(glm::vec2 c, float r) const {
     glm::vec3 sum(0.0f);
@@ -175,7 +170,7 @@ TEST_F(PlayView, TheFirstViewShowsTheLevelAndClosingEndsTheGameCleanly) {
   EXPECT_GE(f.rocksExpected, 3) << "the level puts asteroids in front of the start camera: " << f.report;
   EXPECT_EQ(f.rocksSeen, f.rocksExpected) << f.report;
   if (const char* path = std::getenv("KESTROVA_FIRST_VIEW")) {
-    EXPECT_TRUE(stbi_write_png(path, shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3));
+    EXPECT_TRUE(shot.Save(path));
   }
 
   // The frames keep coming: the rocks spin.

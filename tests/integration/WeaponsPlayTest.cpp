@@ -30,7 +30,6 @@
 #include <thread>
 #include <vector>
 
-#include <stb/stb_image_write.h>
 
 #include "GameProcess.h"
 #include "core/SoundIds.h"
@@ -153,9 +152,7 @@ private:
   bool ok_ = false;
 };
 
-struct Frame {
-  std::vector<uint8_t> rgb;
-  int width = 0, height = 0;
+struct Frame : gametest::Frame {
   Clock::time_point at;
 
   // Mean colour of a box given in fractions of the frame.
@@ -178,9 +175,6 @@ struct Frame {
     for (int y = int(y0 * float(height)); y < int(y1 * float(height)); ++y)
       for (int x = int(x0 * float(width)); x < int(x1 * float(width)); ++x)
         f(&rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]);
-  }
-  bool Save(const std::string& file) const {
-    return stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
   }
 };
 
