@@ -52,7 +52,7 @@ const std::string kFlareLaunch = Posted("at", sound::kPlayFlareLaunch);
 const std::string kCharge = Posted("on", sound::kPlayCharge, "Railgun");
 const std::string kRailShot = Posted("on", sound::kPlayChargeFire, "Railgun");
 const std::string kBeamEnd = Posted("on", sound::kStopRailBeam, "Rail_Laser");
-const std::string kBeamGone = kBeamGone;
+const std::string kBeamGone = "sound: unregister Rail_Laser";
 
 constexpr const char* kMissileLoadout = R"(<?xml version="1.0" encoding="UTF-8"?>
 <LoadOut>
