@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "core/DebugConsole.h"
+#include "core/EffectDesc.h"
+#include "core/EffectUpdateDesc.h"
+#include "core/Events.h"
 #include "graphics/readers/LoadoutTypes.h"
 #include "ships/Missile.h"
 #include "ships/PlayerShip.h"
@@ -58,6 +61,21 @@ void AIShip::ReleaseMissileLauncher() {
   Weapon* launcher = missileLauncher_;
   missileLauncher_ = nullptr;
   launcher->Release("default");
+}
+
+void AIShip::DestroySmoke(const char* key, const char* name) {
+  EffectUpdateDesc update;
+  update.key = key;
+  update.name = name;
+  update.owner = this;
+  update.newOwner = this;
+  update.position = position;
+  Publish(ev::Event_UpdateEmitter, &update);
+  EffectDesc smoke;
+  smoke.key = key;
+  smoke.name = name;
+  smoke.owner = this;
+  Publish(ev::Event_DestroyEmitter, &smoke);
 }
 
 void AIShip::ReleaseAttachments() {

@@ -129,6 +129,8 @@ protected:
   // fires missiles is looked up on the first call and held (tag "default").
   void ArmWeapons();
   void ReleaseMissileLauncher();
+  // The ship's smoke emitter, moved to where the ship is, then destroyed.
+  void DestroySmoke(const char* key, const char* name);
   // axis turned by the rotation of pitch c, yaw b and roll a, with the three
   // angles (rand() % 628 / 100 radians) drawn a, b, c in that order.
   static glm::vec3 RandomTurn(const glm::vec3& axis);

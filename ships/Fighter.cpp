@@ -40,18 +40,7 @@ Fighter::~Fighter() {
   SetPlayer(nullptr);
   SetTarget(nullptr);
   ReleaseMissileLauncher();
-  EffectUpdateDesc update;
-  update.key = kSmokeKey;
-  update.name = kSmokeName;
-  update.owner = this;
-  update.newOwner = this;
-  update.position = position;
-  Publish(ev::Event_UpdateEmitter, &update);
-  EffectDesc smoke;
-  smoke.key = kSmokeKey;
-  smoke.name = kSmokeName;
-  smoke.owner = this;
-  Publish(ev::Event_DestroyEmitter, &smoke);
+  DestroySmoke(kSmokeKey, kSmokeName);
 }
 
 void Fighter::SetLeader(Ship* leader) {

@@ -28,18 +28,7 @@ Heavy::~Heavy() {
   if (clearsPlayerTarget_) ClearPlayersTargetOfMe();
   ReleaseMissileLauncher();
   SetPlayer(nullptr);
-  EffectUpdateDesc update;
-  update.key = kSmokeKey;
-  update.name = kSmokeName;
-  update.owner = this;
-  update.newOwner = this;
-  update.position = position;
-  Publish(ev::Event_UpdateEmitter, &update);
-  EffectDesc smoke;
-  smoke.key = kSmokeKey;
-  smoke.name = kSmokeName;
-  smoke.owner = this;
-  Publish(ev::Event_DestroyEmitter, &smoke);
+  DestroySmoke(kSmokeKey, kSmokeName);
 }
 
 void Heavy::Update(float dt) {
